@@ -1,0 +1,39 @@
+#pragma once
+// Keeps every message the core shows instead of asking anyone; answers from a queue.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "model/feedback.h"
+
+namespace zv::test {
+
+struct RecordedMessage {
+  std::string Text, Caption;
+  MessageIcon Icon;
+  MessageButtons Buttons;
+};
+
+class RecordingFeedback : public Feedback {
+ public:
+  std::vector<RecordedMessage> Messages;
+  std::deque<MessageAnswer> Answers;  // given to questions in order; Yes when empty
+  int ProgressMax = 0, Progress = 0, KeepAliveCalls = 0;
+
+  MessageAnswer Message(const std::string& text, const std::string& caption, MessageIcon icon,
+                        MessageButtons buttons) override {
+    Messages.push_back({text, caption, icon, buttons});
+    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    if (Answers.empty()) return MessageAnswer::Yes;
+    auto a = Answers.front();
+    Answers.pop_front();
+    return a;
+  }
+  void SetProgressMax(int max) override { ProgressMax = max; }
+  void SetProgress(int position) override { Progress = position; }
+  void KeepAlive() override { ++KeepAliveCalls; }
+
+  std::string LastText() const { return Messages.empty() ? std::string() : Messages.back().Text; }
+};
+
+}  // namespace zv::test
