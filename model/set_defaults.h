@@ -1,0 +1,14 @@
+#pragma once
+// Returns the configuration to its known state, reading names and defaults from the
+// defaults file. The window refreshes its pages and title afterwards.
+#include "model/configuration.h"
+#include "model/defaults_file.h"
+
+namespace zv {
+
+void SetDefaults(Configuration& c, const DefaultsFile& defaults);
+
+// Fills words 1 and on of a record from a code text such as "0, 000,00,000, 16,16, 0,0, 0".
+void ParseCodeText(NamedBlock& record, const std::string& text);
+
+}  // namespace zv
