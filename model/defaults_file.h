@@ -25,18 +25,26 @@ class DefaultsFile {
   // Recomputes the integrity value and stores it under "$CRC" / "$CRC".
   bool WriteIntegrityValue();
 
-  std::vector<NamedEntry> LoadOperatorProfiles();  // erases section "0", then rewrites $CRC
+  // "Другой" (number 0) and every section 1..49 whose "Name" is not "null". Erases section "0"
+  // and rewrites the integrity value first; a missing file is not created.
+  std::vector<NamedEntry> LoadOperatorProfiles() const;
   struct OperatorNumbers { std::string ServNum, OutNum, InbNum; };
   OperatorNumbers ReadOperatorProfile(int profile) const;
+  // Writes the four keys and the new integrity value in one rewrite of the file. A call made
+  // while another is running (a re-entrant call) does nothing and returns false.
   bool SaveOperatorProfile(int profile, const std::string& name, const OperatorNumbers& numbers);
 
-  void LoadIntervalTables(Configuration& c) const;  // appends after entry 0
-  void LoadReactions(Configuration& c) const;
-  // Appends the template events (at most 29) and returns their count; with `insert` template
-  // event N is inserted at position N - 1 instead (upgrade of an older settings file).
-  int LoadTemplateEvents(Configuration& c, bool insert = false) const;
-  void LoadSmsTemplates(Configuration& c) const;
-  void LoadCodeDefines(Configuration& c) const;
+  // Replaces both interval lists by the built-in entry 0 followed by the file's tables.
+  void LoadIntervalTables(Configuration& c) const;
+  void LoadReactions(Configuration& c) const;  // replaces ReactionList (7 entries)
+  // Appends the template events (at most 29), sets GeneralEventCount and returns it. With
+  // `insert` template event N (N >= firstNumber) is inserted at position N - 1 instead
+  // (upgrade of an older settings file).
+  int LoadTemplateEvents(Configuration& c, bool insert = false, int firstNumber = 1) const;
+  void LoadSmsTemplates(Configuration& c) const;  // replaces the three SMS lists
+  void LoadCodeDefines(Configuration& c) const;   // replaces CodeDefineList
+  // Replaces RemoteCommandList / PhoneParamList by one blank record per "Command" / "Control"
+  // entry, fills RemoteCommandEntries / PhoneParamEntries and the two counts.
   void LoadRemoteEntries(Configuration& c) const;
 
   // The engineer access password default ("AccessPassword" under "Settings"), kept out of code.
