@@ -1,0 +1,81 @@
+#include "link/com_port.h"
+
+#include <string>
+
+namespace zv {
+
+ComPort::ComPort(SerialPort& port, Feedback& feedback, Clock& clock)
+    : port_(port), feedback_(feedback), clock_(clock) {}
+
+ComPort::~ComPort() {
+  transmit_.reset();
+  port_.Close();
+}
+
+std::string ComPort::DeviceName() const { return "COM" + std::to_string(PortIndex + 1); }
+
+uint32_t ComPort::BaudRate() const {
+  if (LoaderFastBaud) return 115200;
+  const auto& items = BaudListItems();
+  const int index = BaudIndex >= 0 && BaudIndex < int(items.size()) ? BaudIndex : kDefaultBaudItem;
+  return uint32_t(std::stoul(items[size_t(index)]));
+}
+
+int ComPort::OpenPort() {
+  ClosePort();
+  const std::string name = DeviceName();
+  std::string why;
+  switch (port_.Open(name, LineSettings{BaudRate()}, why)) {
+    case PortOpenResult::Ok:
+      break;
+    case PortOpenResult::CannotOpen: {
+      std::string text =
+          "Не удаётся обнаружить " + name + "\nВозможно ресурс используется другой программой.";
+      if (!why.empty()) text += "\n\n" + why;
+      feedback_.Error(text);
+      return 1;
+    }
+    case PortOpenResult::SettingsUnreadable:
+      feedback_.Error("Ошибка в конфигурирование COM - порта!");
+      return 2;
+    case PortOpenResult::SettingsRefused:
+      feedback_.Error("Ошибка в конфигурирование COM - порта!");
+      return 3;
+  }
+  port_.Purge();
+  SetPortTimeouts(100, 1, 100, 1, 1);
+  return 0;
+}
+
+int ComPort::ClosePort() {
+  StopTerminal();
+  if (OnClose) OnClose();
+  if (port_.IsOpen()) port_.Close();
+  return 0;
+}
+
+void ComPort::SetPortTimeouts(uint32_t readInterval, uint32_t readTotalMultiplier,
+                              uint32_t readTotalConstant, uint32_t writeTotalMultiplier,
+                              uint32_t writeTotalConstant) {
+  port_.SetTimeouts({readInterval, readTotalMultiplier, readTotalConstant, writeTotalMultiplier,
+                     writeTotalConstant});
+}
+
+bool ComPort::StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged) {
+  if (!port_.IsOpen()) return false;
+  StopTerminal();
+  SetPortTimeouts(0, 1, 0, 0, 0);
+  transmit_ = std::make_unique<ComTransmit>(port_, clock_, std::move(received),
+                                            std::move(ctsChanged));
+  return true;
+}
+
+void ComPort::StopTerminal() {
+  if (!transmit_) return;
+  transmit_->Stop();
+  transmit_.reset();
+}
+
+bool ComPort::TerminalKey(uint8_t ch) { return transmit_ && transmit_->Append(ch); }
+
+}  // namespace zv

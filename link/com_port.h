@@ -1,0 +1,69 @@
+#pragma once
+// The one COM port of the program and its state: which port and speed the programming page has
+// chosen, whether the firmware loader forces 115200, and the terminal thread while terminal mode
+// holds the port. The main window owns one ComPort; every device operation, the terminal and
+// the loader go through it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "link/clock.h"
+#include "link/com_transmit.h"
+#include "link/port_names.h"
+#include "link/serial_port.h"
+#include "model/feedback.h"
+
+namespace zv {
+
+class ComPort {
+ public:
+  ComPort(SerialPort& port, Feedback& feedback, Clock& clock = SystemClock());
+  ~ComPort();
+  ComPort(const ComPort&) = delete;
+  ComPort& operator=(const ComPort&) = delete;
+
+  // The selected item of ComboBox22 (0 = "Com1"); set by ComboBox22Change.
+  int PortIndex = 0;
+  // The selected item of ComboBox24 (BaudListItems); the speed used is read at OpenPort.
+  int BaudIndex = kDefaultBaudItem;
+  // True while the firmware loader window is shown: the port then always opens at 115200.
+  bool LoaderFastBaud = false;
+  // Called by ClosePort before the port is closed: the window enables PageControl1 there.
+  std::function<void()> OnClose;
+
+  // 0 success; 1 the port cannot be opened; 2 its settings cannot be read; 3 the new settings
+  // are refused. Every failure has been reported and leaves the port closed. Ends terminal mode
+  // first, so that a device operation never shares the port with the terminal thread.
+  int OpenPort();
+  // Stops the terminal thread (if any), runs OnClose, closes the port. Always 0.
+  int ClosePort();
+  void SetPortTimeouts(uint32_t readInterval, uint32_t readTotalMultiplier,
+                       uint32_t readTotalConstant, uint32_t writeTotalMultiplier,
+                       uint32_t writeTotalConstant);
+  bool IsOpen() const { return port_.IsOpen(); }
+  // "COM" followed by PortIndex + 1.
+  std::string DeviceName() const;
+  uint32_t BaudRate() const;
+
+  // Terminal mode (CheckBox48): on an open port sets the terminal time-outs (0, 1, 0, 0, 0) and
+  // starts the transmit thread with the given hand-overs (see ComTransmit). False when no port
+  // is open.
+  bool StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged);
+  // Asks the thread to stop and waits until it has left its loop; the port stays open.
+  void StopTerminal();
+  bool TerminalOpen() const { return transmit_ != nullptr; }
+  // Typed characters for the terminal (TerminalTxBuffer); false when dropped.
+  bool TerminalKey(uint8_t ch);
+
+  SerialPort& Port() { return port_; }
+  Feedback& UserFeedback() { return feedback_; }
+  Clock& Time() { return clock_; }
+
+ private:
+  SerialPort& port_;
+  Feedback& feedback_;
+  Clock& clock_;
+  std::unique_ptr<ComTransmit> transmit_;
+};
+
+}  // namespace zv
