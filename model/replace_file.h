@@ -1,0 +1,12 @@
+#pragma once
+// Replaces a file's whole content without ever leaving it half written: the bytes go to a
+// temporary file in the same folder, are flushed to the disk, and the temporary file is then
+// renamed over the target. On any failure the previous file stays as it was.
+#include <string>
+
+namespace zv {
+
+// False with a reason in Russian (UTF-8) when the file cannot be written.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& reason);
+
+}  // namespace zv
