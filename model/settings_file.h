@@ -1,5 +1,6 @@
 #pragma once
 // The settings file (.dat): version 3 is written; versions 3, 2 and header-less files are read.
+#include <istream>
 #include <string>
 
 #include "model/configuration.h"
@@ -8,13 +9,34 @@
 
 namespace zv {
 
-// Writes through a temporary file beside the target, renamed into place, so a failed save
-// never destroys the previous file. False with a reason in `error` on failure.
-bool SaveSettingsFile(const Configuration& c, const std::string& path, std::string& error);
+// Messages of the reader (UTF-8, shown with the caption "Ошибка").
+inline const char* const kSettingsWrongVersion =
+    "Файл создан другой версией программы,\r\nи не может быть открыт";
+inline const char* const kSettingsForeignFile =
+    "Невозможно открыть файл созданный в конфигураторе Травен исп5.";
+inline const char* const kSettingsCannotOpen = "Невозможно открыть файл\r\n";    // + path
+inline const char* const kSettingsCannotSave = "Невозможно сохранить файл\r\n";  // + path, reason
 
-// Resets the configuration with SetDefaults, then reads the file. False when the file cannot
-// be opened (the configuration then holds the defaults).
+// The bytes of the file for a configuration. False with a reason in `error` when a text is
+// longer than 255 bytes or a list holds more than 255 records: their length byte cannot hold
+// them, and cutting would lose data silently.
+bool EncodeSettingsFile(const Configuration& c, std::string& bytes, std::string& error);
+
+// Writes through a temporary file beside the target, renamed into place, so a failed save
+// never destroys the previous file. On success `CurrentFileName` becomes the path; on failure
+// nothing changes and `error` holds the whole message for the user.
+bool SaveSettingsFile(Configuration& c, const std::string& path, std::string& error);
+
+// Resets the configuration with SetDefaults, then reads the file. Returns true when the
+// configuration now holds the file's content. False when the file cannot be opened (the
+// configuration is unchanged), when its version is unknown or when it is not a file of this
+// configurator (the configuration then holds the defaults); the message has been shown.
 bool OpenSettingsFile(Configuration& c, const DefaultsFile& defaults, const std::string& path,
                       Feedback& feedback);
+
+// The reading itself, from any stream (the open operation and the fuzz harness use it).
+// `path` becomes `CurrentFileName` once the header has been accepted.
+bool ReadSettingsFile(Configuration& c, const DefaultsFile& defaults, std::istream& in,
+                      const std::string& path, Feedback& feedback);
 
 }  // namespace zv
