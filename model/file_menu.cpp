@@ -1,0 +1,50 @@
+#include "model/file_menu.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "model/settings_file.h"
+#include "model/text_1251.h"
+
+namespace zv {
+namespace {
+
+// Both separators count: a name may come from either platform's dialogs.
+size_t NameStart(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string WithDatExtension(const std::string& chosen) {
+  if (chosen.find('.', NameStart(chosen)) != std::string::npos) return chosen;
+  return chosen + ".dat";
+}
+
+std::string SettingsFolder(const std::string& executableDir) {
+  return (std::filesystem::path(executableDir) / kSettingsFolderName).string();
+}
+
+std::string PrepareSettingsFolder(const std::string& executableDir) {
+  const std::string folder = SettingsFolder(executableDir);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec) ? folder : executableDir;
+}
+
+std::string MainWindowCaption(const Configuration& c) {
+  std::string caption = std::string(kWindowCaptionBase) + " - " +
+                        c.CurrentFileName.substr(NameStart(c.CurrentFileName));
+  if (!c.ConfigStamp.empty()) caption += " ( " + Cp1251ToUtf8(c.ConfigStamp) + " )";
+  return caption;
+}
+
+bool SaveSettingsAs(Configuration& c, const std::string& chosen, Feedback& feedback) {
+  std::string error;
+  if (SaveSettingsFile(c, WithDatExtension(chosen), error)) return true;
+  feedback.Error(error);
+  return false;
+}
+
+}  // namespace zv
