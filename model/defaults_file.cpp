@@ -120,6 +120,7 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   if (exists && ini.LoadData(original) < 0) return false;
   std::string before;
   ini.Save(before);
+  if (!before.empty() && before.back() != '\n') before += '\n';
   change(ini);
   if (withIntegrity) {
     // The value is computed over the text as it will be written; its own token is not summed.
@@ -130,6 +131,7 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   }
   std::string after;
   if (ini.Save(after) < 0) return false;
+  if (!after.empty() && after.back() != '\n') after += '\n';  // end the last line
   if (exists && after == before) return true;  // nothing changed: leave the file as it is
   return ReplaceFile(path, after);
 }

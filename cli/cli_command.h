@@ -1,0 +1,26 @@
+#pragma once
+// One subcommand of zuzavizar-cli. A subcommand gets its own arguments (after its name),
+// writes results to stdout and messages to stderr, and returns the process exit code:
+// 0 success, 1 failure, 2 wrong usage.
+#include <string>
+#include <vector>
+
+namespace zv::cli {
+
+using Args = std::vector<std::string>;
+
+struct CliCommand {
+  const char* Name;
+  const char* Usage;    // the arguments, e.g. "FILE [--fix]"
+  const char* Summary;  // one line for --help
+  int (*Run)(const Args& args);
+};
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Prints "usage: zuzavizar-cli NAME USAGE" to stderr and returns kExitUsage.
+int UsageError(const CliCommand& command);
+
+}  // namespace zv::cli
