@@ -1,0 +1,10 @@
+#include "editor/dest_settings_dialog.h"
+
+namespace zv {
+
+TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form5"));
+  setWindowTitle(QString::fromUtf8("Настройки адресата"));
+}
+
+}  // namespace zv

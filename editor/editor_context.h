@@ -1,0 +1,23 @@
+#pragma once
+// What every editor page of the main window works with: the one configuration, the defaults
+// file, the message seam, the shared popup menu and the shared typing flag of the editable
+// combo boxes. The main window owns all of it for the whole run.
+#include "model/configuration.h"
+#include "model/defaults_file.h"
+#include "model/feedback.h"
+
+class QMenu;
+
+namespace zv {
+
+struct EditorContext {
+  Configuration& Config;
+  DefaultsFile& Defaults;
+  Feedback& Messages;
+  // The one popup menu of the main window; each page empties and fills it on its context popup.
+  QMenu& DestMenu;
+  // Typing flag of the editable combo boxes: set on the first key of an edit, cleared on commit.
+  int ComboEditing = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,10 @@
+#include "editor/event_params_dialog.h"
+
+namespace zv {
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QString::fromUtf8("Параметры события: "));
+}
+
+}  // namespace zv

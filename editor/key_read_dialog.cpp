@@ -1,0 +1,10 @@
+#include "editor/key_read_dialog.h"
+
+namespace zv {
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QString::fromUtf8("Запрос Кода"));
+}
+
+}  // namespace zv

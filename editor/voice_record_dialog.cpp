@@ -1,0 +1,10 @@
+#include "editor/voice_record_dialog.h"
+
+namespace zv {
+
+TForm9::TForm9(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form9"));
+  setWindowTitle(QString::fromUtf8("Запись сообщений"));
+}
+
+}  // namespace zv
