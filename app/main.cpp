@@ -1,6 +1,14 @@
-#include <QApplication>
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/qt_feedback.h"
+#include "app/start_up.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  zv::Application app(argc, argv);
+  zv::QtFeedback feedback;
+  app.SetExceptionFeedback(&feedback);
+  auto windows = zv::StartUp(zv::PathsBesideExecutable(), feedback);
+  if (!windows) return 0;  // the defaults file is damaged; its message has been shown
+  windows->Form1->show();
+  return app.exec();
 }

@@ -1,0 +1,346 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/file_chooser.h"
+#include "app/hint_pause.h"
+#include "app/programming_page.h"
+#include "app/qt_feedback.h"
+#include "editor/destinations_page.h"
+#include "editor/events_page.h"
+#include "editor/general_page.h"
+#include "editor/hint_texts.h"
+#include "editor/indication_page.h"
+#include "editor/loops_page.h"
+#include "editor/relays_page.h"
+#include "editor/remote_control_page.h"
+#include "editor/reports_page.h"
+#include "editor/users_page.h"
+#include "editor/voice_page.h"
+#include "model/file_menu.h"
+#include "model/set_defaults.h"
+#include "model/settings_file.h"
+
+namespace zv {
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+QString SettingsNameFilter() {
+  return QStringLiteral("%1 (%1)").arg(QString::fromLatin1(kSettingsFileFilter));
+}
+
+}  // namespace
+
+TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent)
+    : QMainWindow(parent),
+      DestMenu(new QMenu(this)),
+      paths_(paths),
+      feedback_(feedback),
+      defaults_(LocalPath(paths.DefaultsPath)),
+      context_{config_, defaults_, feedback_, *DestMenu},
+      dialogChooser_(std::make_unique<DialogFileChooser>()) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(U("Virel-2 Конфигуратор"));
+  DestMenu->setObjectName(QStringLiteral("DestMenu"));
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+  BuildMenu();
+  BuildPages();
+  resize(940, 600);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QMenu* menu, const char* name, const char* caption, void (TForm1::*slot)()) {
+    QAction* action = menu->addAction(U(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = MainMenu1->addMenu(U("Файл"));
+  file->setObjectName(QStringLiteral("FileMenu"));
+  N3 = item(file, "N3", "Новый", &TForm1::N3Click);
+  N4 = item(file, "N4", "Открыть", &TForm1::N4Click);
+  N5 = item(file, "N5", "Сохранить как..", &TForm1::N5Click);
+  N7 = item(file, "N7", "Выход", &TForm1::N7Click);
+  QMenu* settings = MainMenu1->addMenu(U("Настройки"));
+  settings->setObjectName(QStringLiteral("SettingsMenu"));
+  Sms2 = item(settings, "Sms2", "Редактор Sms сообщений", &TForm1::Sms2Click);
+  Sms1 = item(settings, "Sms1", "Загрузить Sms по умолчанию ", &TForm1::Sms1Click);
+  N9 = item(settings, "N9", "Загрузить интервалы по умолчанию", &TForm1::N9Click);
+  settings->addSeparator();
+  N6 = item(settings, "N6", "Загрузчик", &TForm1::N6Click);
+}
+
+void TForm1::BuildPages() {
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  TabSheet1 = new GeneralPage(context_);
+  TabSheet2 = new DestinationsPage(context_);
+  TabSheet3 = new LoopsPage(context_);
+  TabSheet4 = new RelaysPage(context_);
+  TabSheet5 = new EventsPage(context_);
+  TabSheet6 = new ReportsPage(context_);
+  TabSheet8 = new UsersPage(context_);
+  TabSheet10 = new VoicePage(context_);
+  TabSheet11 = new IndicationPage(context_);
+  TabSheet9 = new RemoteControlPage(context_);
+  TabSheet7 = new ProgrammingPage;
+  PageControl1->addTab(TabSheet1, U(GeneralPage::kCaption));
+  PageControl1->addTab(TabSheet2, U(DestinationsPage::kCaption));
+  PageControl1->addTab(TabSheet3, U(LoopsPage::kCaption));
+  PageControl1->addTab(TabSheet4, U(RelaysPage::kCaption));
+  PageControl1->addTab(TabSheet5, U(EventsPage::kCaption));
+  PageControl1->addTab(TabSheet6, U(ReportsPage::kCaption));
+  PageControl1->addTab(TabSheet8, U(UsersPage::kCaption));
+  PageControl1->addTab(TabSheet10, U(VoicePage::kCaption));
+  PageControl1->addTab(TabSheet11, U(IndicationPage::kCaption));
+  PageControl1->addTab(TabSheet9, U(RemoteControlPage::kCaption));
+  PageControl1->addTab(TabSheet7, U(ProgrammingPage::kCaption));
+  setCentralWidget(PageControl1);
+
+  feedback_.SetProgressBar(TabSheet7->pBar);
+  shownPage_ = PageControl1->currentWidget();
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
+  // Page changes by mouse and keyboard pass PageControl1Changing first.
+  PageControl1->installEventFilter(this);
+  PageControl1->tabBar()->installEventFilter(this);
+
+  connect(TabSheet4, &RelaysPage::ReactionPreviewRequested, this, &TForm1::StartReactionPreview);
+  connect(TabSheet4, &RelaysPage::ReactionPreviewStopRequested, this, &TForm1::StopReactionPreview);
+}
+
+void TForm1::FormCreate() {
+  TabSheet7->GroupBox6->setTitle(U("Журнал работы с модемом"));
+  dialogFolder_ = FromLocalPath(PrepareSettingsFolder(LocalPath(paths_.ApplicationDir)));
+  SetHintHidePause(kHintHidePauseMs);
+
+  // The lists of the configuration exist with it (empty until SetDefaults). The pages bind
+  // their controls to the configuration fields they edit when they are built.
+
+  // Hints of the number edits, on the pages that carry them.
+  auto hint = [this](const char* text, int first, int last) {
+    for (int n = first; n <= last; ++n)
+      if (auto* edit = PageControl1->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)))
+        edit->setToolTip(U(text));
+  };
+  hint(hint::kNumberEdit, 1, 4);
+  hint(hint::kDialEdit, 5, 7);
+  hint(hint::kWorkPhoneEdit, 12, 19);
+
+  SetDefaults(config_, defaults_);
+  UpdateTitle();
+  RefreshPages();
+  TabSheet7->FillPortLists();
+}
+
+void TForm1::RefreshPages() {
+  TabSheet1->Refresh();
+  TabSheet2->Refresh();
+  TabSheet3->Refresh();
+  TabSheet4->Refresh();
+  TabSheet5->Refresh();
+  TabSheet6->Refresh();
+  TabSheet8->Refresh();
+  TabSheet9->Refresh();
+  TabSheet10->Refresh();
+  TabSheet11->Refresh();
+}
+
+void TForm1::UpdateTitle() { setWindowTitle(U(MainWindowCaption(config_).c_str())); }
+
+void TForm1::ShowDeviceVersion() {
+  TabSheet7->ShowDeviceVersion(config_.DeviceSoftwareVersion[0], config_.DeviceSoftwareVersion[1]);
+}
+
+void TForm1::ConfigurationReplaced() {
+  StopReactionPreview();
+  UpdateTitle();
+  RefreshPages();
+  ShowDeviceVersion();
+}
+
+// --- Menu "Файл" ---
+
+void TForm1::N3Click() {
+  SetDefaults(config_, defaults_);
+  ConfigurationReplaced();
+}
+
+void TForm1::N4Click() {
+  const QString chosen = Chooser().OpenFileName(this, dialogFolder_, SettingsNameFilter());
+  if (chosen.isEmpty()) return;
+  // The reader shows its own messages; whatever it left in the configuration is shown.
+  OpenSettingsFile(config_, defaults_, LocalPath(chosen), feedback_);
+  ConfigurationReplaced();
+}
+
+void TForm1::N5Click() {
+  const QString chosen = Chooser().SaveFileName(this, dialogFolder_, SettingsNameFilter());
+  if (chosen.isEmpty()) return;
+  const QString path = FromLocalPath(WithDatExtension(LocalPath(chosen)));
+  if (QFileInfo::exists(path) &&
+      feedback_.Message(QFileInfo(path).fileName().toStdString() + " уже существует.\nЗаменить?",
+                        kCaptionWarning, MessageIcon::Warning,
+                        MessageButtons::YesNo) != MessageAnswer::Yes)
+    return;
+  if (SaveSettingsAs(config_, LocalPath(path), feedback_)) UpdateTitle();
+}
+
+void TForm1::N7Click() {
+  if (feedback_.Message("Закрыть приложение ?", "Подтверждение", MessageIcon::Question,
+                        MessageButtons::YesNo) == MessageAnswer::Yes)
+    close();
+}
+
+// --- Menu "Настройки" ---
+
+void TForm1::Sms2Click() {}
+
+void TForm1::Sms1Click() {}
+
+void TForm1::N9Click() {}
+
+void TForm1::N6Click() {}
+
+// --- Closing ---
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::FormClose() {
+  Timer1->stop();
+  // Unticking the terminal switch stops the terminal and closes its port.
+  TabSheet7->CheckBox48->setChecked(false);
+}
+
+// --- Pages ---
+
+void TForm1::PageControl1Changing(bool& allowChange) { allowChange = !TabSheet10->Busy(); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  bool changeAttempt = false;
+  if (watched == PageControl1->tabBar()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+        changeAttempt = true;
+        break;
+      default:
+        break;
+    }
+  } else if (watched == PageControl1 && event->type() == QEvent::KeyPress) {
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgUp and Ctrl+PgDown turn the pages.
+    auto* key = static_cast<QKeyEvent*>(event);
+    changeAttempt = (key->modifiers() & Qt::ControlModifier) &&
+                    (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                     key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+  }
+  if (changeAttempt) {
+    bool allow = true;
+    PageControl1Changing(allow);
+    if (!allow) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PageChanged(int index) {
+  QWidget* previous = shownPage_;
+  shownPage_ = PageControl1->widget(index);
+  if (previous == shownPage_) return;
+  if (previous == TabSheet4) StopReactionPreview();
+  if (previous == TabSheet7) TabSheet7Hide();
+  if (shownPage_ == TabSheet7) TabSheet7Show();
+}
+
+void TForm1::TabSheet7Show() {
+  if (terminalWasOpen_) {
+    terminalWasOpen_ = false;
+    TabSheet7->CheckBox48->setChecked(true);
+  }
+  ShowDeviceVersion();
+}
+
+void TForm1::TabSheet7Hide() {
+  if (TabSheet7->CheckBox48->isChecked()) {
+    terminalWasOpen_ = true;
+    TabSheet7->CheckBox48->setChecked(false);
+  }
+}
+
+// --- Reaction preview ---
+
+void TForm1::StartReactionPreview(int reaction) {
+  previewReaction_ = reaction;
+  previewStep_ = 1;
+  Timer1Timer();
+}
+
+void TForm1::StopReactionPreview() {
+  Timer1->stop();
+  previewReaction_ = -1;
+  previewStep_ = 1;
+  SetReactionLabelUnderline(false);
+}
+
+void TForm1::Timer1Timer() {
+  Timer1->stop();
+  if (previewReaction_ == -1) return;
+  const size_t entry = size_t(previewReaction_ & 7);
+  if (entry >= config_.ReactionList.size()) return;
+  ReactionRec& reaction = config_.ReactionList[entry];
+  // A damaged record must not lead past its words.
+  const int stepCount = std::clamp<int>(reaction.StepCount(), 0, kMaxReactionSteps);
+  if (previewStep_ > stepCount) {
+    if (!(previewReaction_ & 0x80)) return;
+    previewStep_ = 1;
+    if (stepCount == 0) return;  // repeating a reaction without steps: nothing to show
+  }
+  const int32_t step = reaction.Step(previewStep_ - 1);
+  SetReactionLabelUnderline(step & 0x80);
+  ++previewStep_;
+  // A step of length 0 holds the preview where it is, as a timer with no interval never fires.
+  Timer1->setInterval((step & 0x3F) * 100);
+  if (Timer1->interval() > 0) Timer1->start();
+}
+
+void TForm1::SetReactionLabelUnderline(bool underline) {
+  QFont font = TabSheet4->Label29->font();
+  font.setUnderline(underline);
+  TabSheet4->Label29->setFont(font);
+}
+
+// --- File dialogs ---
+
+void TForm1::SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
+
+FileChooser& TForm1::Chooser() { return chooser_ ? *chooser_ : *dialogChooser_; }
+
+}  // namespace zv

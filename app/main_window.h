@@ -1,0 +1,147 @@
+#pragma once
+// The main window: owns the one configuration for the whole run, holds the editor pages in
+// PageControl1, the main menu, the caption, the reaction preview and the rule that refuses a
+// page change while a voice message is recorded or played.
+#include <QMainWindow>
+#include <memory>
+
+#include "app/app_paths.h"
+#include "app/dialog_set.h"
+#include "editor/editor_context.h"
+#include "model/configuration.h"
+#include "model/defaults_file.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QTimer;
+
+namespace zv {
+
+class DestinationsPage;
+class DialogFileChooser;
+class EventsPage;
+class FileChooser;
+class GeneralPage;
+class IndicationPage;
+class LoopsPage;
+class ProgrammingPage;
+class QtFeedback;
+class RelaysPage;
+class RemoteControlPage;
+class ReportsPage;
+class UsersPage;
+class VoicePage;
+
+constexpr int kHintHidePauseMs = 15000;
+constexpr int kMaxReactionSteps = NamedBlock::kWords - 2;  // steps are words 2 onwards
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs its creation handler (defaults and page fillers included).
+  TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  Configuration& Config() { return config_; }
+  DefaultsFile& Defaults() { return defaults_; }
+  QtFeedback& Messages() { return feedback_; }
+  EditorContext& Context() { return context_; }
+  const AppPaths& Paths() const { return paths_; }
+
+  void SetDialogs(const DialogSet& dialogs) { dialogs_ = dialogs; }
+  const DialogSet& Dialogs() const { return dialogs_; }
+
+  // Replaces the platform file dialogs (tests); nullptr restores them.
+  void SetFileChooser(FileChooser* chooser);
+  // Folder the open and save dialogs start in: "Settings" beside the executable.
+  QString SettingsFolder() const { return dialogFolder_; }
+
+  // "Вирел-2 Конфигуратор v5.6 - <file name>[ ( <stamp> )]".
+  void UpdateTitle();
+  void ShowDeviceVersion();
+  // Refills every page from the configuration, after it was replaced as a whole.
+  void RefreshPages();
+
+  // Reaction preview on Label29 of the relays page: bits 0..2 select the entry of
+  // ReactionList, bit 7 repeats it.
+  void StartReactionPreview(int reaction);
+  void StopReactionPreview();
+  int PreviewReaction() const { return previewReaction_; }
+  int PreviewStep() const { return previewStep_; }
+
+  // Refuses the change while the voice page records or plays.
+  void PageControl1Changing(bool& allowChange);
+
+  QMenu* DestMenu;  // the shared popup menu of all pages
+
+  QTabWidget* PageControl1;
+  GeneralPage* TabSheet1;
+  DestinationsPage* TabSheet2;
+  LoopsPage* TabSheet3;
+  RelaysPage* TabSheet4;
+  EventsPage* TabSheet5;
+  ReportsPage* TabSheet6;
+  UsersPage* TabSheet8;
+  VoicePage* TabSheet10;
+  IndicationPage* TabSheet11;
+  RemoteControlPage* TabSheet9;
+  ProgrammingPage* TabSheet7;
+
+  QMenuBar* MainMenu1;
+  QAction* N3;    // "Новый"
+  QAction* N4;    // "Открыть"
+  QAction* N5;    // "Сохранить как.."
+  QAction* N7;    // "Выход"
+  QAction* Sms2;  // "Редактор Sms сообщений"
+  QAction* Sms1;  // "Загрузить Sms по умолчанию "
+  QAction* N9;    // "Загрузить интервалы по умолчанию"
+  QAction* N6;    // "Загрузчик"
+
+  QTimer* Timer1;
+
+ public slots:
+  void N3Click();
+  void N4Click();
+  void N5Click();
+  void N7Click();
+  void Sms2Click();
+  void Sms1Click();
+  void N9Click();
+  void N6Click();
+  void Timer1Timer();
+  void TabSheet7Show();
+  void TabSheet7Hide();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildPages();
+  void FormCreate();
+  void FormClose();
+  void ConfigurationReplaced();
+  void PageChanged(int index);
+  void SetReactionLabelUnderline(bool underline);
+  FileChooser& Chooser();
+
+  AppPaths paths_;
+  QtFeedback& feedback_;
+  Configuration config_;
+  DefaultsFile defaults_;
+  EditorContext context_;
+  DialogSet dialogs_;
+  std::unique_ptr<DialogFileChooser> dialogChooser_;
+  FileChooser* chooser_ = nullptr;
+  QString dialogFolder_;
+  QWidget* shownPage_ = nullptr;
+  bool terminalWasOpen_ = false;  // the terminal was on when the programming page was left
+  int previewReaction_ = -1;
+  int previewStep_ = 1;
+};
+
+}  // namespace zv

@@ -1,0 +1,150 @@
+#include "app/programming_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLineEdit* HiddenNumber(QWidget* parent, const char* name, const char* value) {
+  auto* edit = Named(new QLineEdit(QString::fromLatin1(value), parent), name);
+  edit->setVisible(false);
+  return edit;
+}
+
+}  // namespace
+
+ProgrammingPage::ProgrammingPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TabSheet7"));
+
+  // Left: port, speed, password and the device operations.
+  GroupBox5 = Named(new QGroupBox(U("Настройки"), this), "GroupBox5");
+  ComboBox22 = Named(new QComboBox(GroupBox5), "ComboBox22");
+  for (int i = 1; i <= 8; ++i) ComboBox22->addItem(QStringLiteral("Com%1").arg(i));
+  ComboBox24 = Named(new QComboBox(GroupBox5), "ComboBox24");
+  ComboBox24->addItems({"2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"});
+  Edit10 = Named(new QLineEdit(GroupBox5), "Edit10");
+  Edit10->setMaxLength(6);
+  Edit10->setEchoMode(QLineEdit::Password);
+  Button13 = Named(new QPushButton(U("Синхр. время"), GroupBox5), "Button13");
+  Button13->setEnabled(false);
+  Button1 = Named(new QPushButton(U("Загрузить"), GroupBox5), "Button1");
+  Button3 = Named(new QPushButton(U("Считать"), GroupBox5), "Button3");
+  pBar = Named(new QProgressBar(GroupBox5), "pBar");
+  pBar->setRange(0, 100);
+  pBar->setValue(0);
+  pBar->setTextVisible(false);
+  Button9 = Named(new QPushButton(U("Перезапуск"), GroupBox5), "Button9");
+  Label27 = Named(new QLabel(U("Версия ПО:"), GroupBox5), "Label27");
+
+  auto* left = new QVBoxLayout(GroupBox5);
+  left->addWidget(new QLabel(U("Номер Com порта:"), GroupBox5));
+  left->addWidget(ComboBox22);
+  left->addWidget(new QLabel(U("Скорость порта:"), GroupBox5));
+  left->addWidget(ComboBox24);
+  left->addWidget(new QLabel(U("Пароль инженера:"), GroupBox5));
+  left->addWidget(Edit10);
+  left->addSpacing(8);
+  left->addWidget(Button13);
+  left->addWidget(Button1);
+  left->addWidget(Button3);
+  left->addWidget(pBar);
+  left->addWidget(Button9);
+  left->addWidget(Label27);
+  left->addStretch();
+
+  // Middle: the terminal switch with the line-state lamp, and the controls never shown.
+  GroupBox6 = Named(new QGroupBox(this), "GroupBox6");
+  CheckBox48 = Named(new QCheckBox(U("Открыть Com порт"), GroupBox6), "CheckBox48");
+  Panel7 = Named(new QFrame(GroupBox6), "Panel7");
+  Panel7->setFrameShape(QFrame::Panel);
+  Panel7->setFrameShadow(QFrame::Sunken);
+  Panel7->setFixedSize(16, 16);
+  Panel7->setAutoFillBackground(true);
+
+  auto* phoneLabel = new QLabel(U("Телефон"), GroupBox6);
+  Edit23 = Named(new QLineEdit(GroupBox6), "Edit23");
+  ConnectButton = Named(new QPushButton(QStringLiteral("Connect"), GroupBox6), "ConnectButton");
+  DisconnectButton =
+      Named(new QPushButton(QStringLiteral("Disconnect"), GroupBox6), "DisconnectButton");
+  ControlButton = Named(new QPushButton(U("Управление"), GroupBox6), "ControlButton");
+  Edit21 = HiddenNumber(GroupBox6, "Edit21", "0");
+  Edit24 = HiddenNumber(GroupBox6, "Edit24", "30");
+  Edit28 = HiddenNumber(GroupBox6, "Edit28", "64");
+  Edit29 = HiddenNumber(GroupBox6, "Edit29", "128");
+  for (QWidget* w : std::initializer_list<QWidget*>{phoneLabel, Edit23, ConnectButton,
+                                                    DisconnectButton, ControlButton})
+    w->setVisible(false);
+
+  auto* middle = new QVBoxLayout(GroupBox6);
+  auto* terminalRow = new QHBoxLayout;
+  terminalRow->addWidget(CheckBox48);
+  terminalRow->addWidget(Panel7);
+  terminalRow->addStretch();
+  middle->addLayout(terminalRow);
+  middle->addStretch();
+
+  // Right: the terminal memo.
+  Memo2 = Named(new QPlainTextEdit(this), "Memo2");
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setStyleHint(QFont::TypeWriter);
+  courier.setFixedPitch(true);
+  Memo2->setFont(courier);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  auto* page = new QHBoxLayout(this);
+  page->addWidget(GroupBox5);
+  page->addWidget(GroupBox6);
+  page->addWidget(Memo2, 1);
+
+  connect(ComboBox22, &QComboBox::currentIndexChanged, this, &ProgrammingPage::ComboBox22Change);
+  connect(Button1, &QPushButton::clicked, this, &ProgrammingPage::Button1Click);
+  connect(Button3, &QPushButton::clicked, this, &ProgrammingPage::Button3Click);
+  connect(Button9, &QPushButton::clicked, this, &ProgrammingPage::Button9Click);
+}
+
+void ProgrammingPage::FillPortLists() {
+  ComboBox22->setCurrentIndex(PortIndex);
+  ComboBox24->setCurrentIndex(kDefaultSpeedItem);
+}
+
+void ProgrammingPage::ShowDeviceVersion(uint8_t major, uint8_t minor) {
+  if (major == 0) {
+    Label27->setVisible(false);
+    return;
+  }
+  Label27->setText(U("Версия ПО: v. %1.%2").arg(major).arg(minor));
+  Label27->setVisible(true);
+}
+
+void ProgrammingPage::ComboBox22Change(int index) {
+  if (index >= 0) PortIndex = index;
+}
+
+void ProgrammingPage::Button1Click() {}
+
+void ProgrammingPage::Button3Click() {}
+
+void ProgrammingPage::Button9Click() {}
+
+}  // namespace zv

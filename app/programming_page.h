@@ -1,0 +1,71 @@
+#pragma once
+// The "Программирование" page: port and speed, engineer password, the device buttons with
+// their progress bar, the software version of the device, and the modem terminal frame.
+// Controls are public under their documented names so that the device and terminal code can
+// reach them.
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace zv {
+
+class ProgrammingPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kCaption = "Программирование";
+  static constexpr int kDefaultSpeedItem = 7;  // "115200"
+
+  explicit ProgrammingPage(QWidget* parent = nullptr);
+
+  // Selects the port PortIndex and the speed 115200.
+  void FillPortLists();
+  // "Версия ПО: v. major.minor"; hidden while the major number is 0 (nothing learnt yet).
+  void ShowDeviceVersion(uint8_t major, uint8_t minor);
+
+  // The selected COM port, 0..7 for COM1..COM8; not kept between runs.
+  int PortIndex = 0;
+
+  QGroupBox* GroupBox5;
+  QComboBox* ComboBox22;
+  QComboBox* ComboBox24;
+  QLineEdit* Edit10;
+  QPushButton* Button13;
+  QPushButton* Button1;
+  QPushButton* Button3;
+  QProgressBar* pBar;
+  QPushButton* Button9;
+  QLabel* Label27;
+
+  QGroupBox* GroupBox6;
+  QCheckBox* CheckBox48;
+  QFrame* Panel7;
+  // Never shown; the four numbers are still written into the device when it is programmed.
+  QLineEdit* Edit23;
+  QPushButton* ConnectButton;
+  QPushButton* DisconnectButton;
+  QPushButton* ControlButton;
+  QLineEdit* Edit21;
+  QLineEdit* Edit24;
+  QLineEdit* Edit28;
+  QLineEdit* Edit29;
+
+  QPlainTextEdit* Memo2;
+
+ public slots:
+  void ComboBox22Change(int index);
+  void Button1Click();  // programs the device
+  void Button3Click();  // reads the device
+  void Button9Click();  // restarts the device
+};
+
+}  // namespace zv

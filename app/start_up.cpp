@@ -1,0 +1,40 @@
+#include "app/start_up.h"
+
+#include "app/main_window.h"
+#include "app/qt_feedback.h"
+#include "editor/capture_choice_dialog.h"
+#include "editor/dest_settings_dialog.h"
+#include "editor/event_params_dialog.h"
+#include "editor/extra_form.h"
+#include "editor/key_read_dialog.h"
+#include "editor/loader_window.h"
+#include "editor/sms_editor_dialog.h"
+#include "editor/time_events_dialog.h"
+#include "editor/voice_record_dialog.h"
+#include "model/defaults_crc.h"
+
+namespace zv {
+
+AppWindows::~AppWindows() = default;
+
+std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback) {
+  if (CheckDefaultsCrc(LocalPath(paths.DefaultsPath), feedback) != 0) return nullptr;
+
+  auto windows = std::make_unique<AppWindows>();
+  windows->Form1 = std::make_unique<TForm1>(paths, feedback);
+  TForm1* main = windows->Form1.get();
+  DialogSet& d = windows->Dialogs;
+  d.Form2 = new TForm2(main);
+  d.Form3 = new TForm3(main);
+  d.Form4 = new TForm4(main);
+  d.Form5 = new TForm5(main);
+  d._FileDialog = new T_FileDialog(main);
+  d.Form6 = new TForm6(main);
+  d.Form7 = new TForm7(main);
+  d.Form8 = new TForm8(main);
+  d.Form9 = new TForm9(main);
+  main->SetDialogs(d);
+  return windows;
+}
+
+}  // namespace zv

@@ -1,0 +1,25 @@
+#pragma once
+// Start of the program: the integrity check of the defaults file, then the windows in their
+// order, the main window first.
+#include <memory>
+
+#include "app/app_paths.h"
+#include "app/dialog_set.h"
+
+namespace zv {
+
+class QtFeedback;
+class TForm1;
+
+struct AppWindows {
+  std::unique_ptr<TForm1> Form1;  // owns the dialogs as its children
+  DialogSet Dialogs;
+
+  ~AppWindows();
+};
+
+// Empty when the defaults file is missing or altered; the message has then been shown and no
+// window exists.
+std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback);
+
+}  // namespace zv
