@@ -1,0 +1,17 @@
+#pragma once
+// The device's type, software level and version, and the checks that decide whether this
+// configurator may program or read it.
+#include "link/device_areas.h"
+#include "link/device_image.h"
+#include "link/device_protocol.h"
+
+namespace zv {
+
+// Reads the four bytes at entry 1. False when it worked; failures are reported.
+bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo& info);
+
+// True when the device may be used; otherwise the reason has been shown. `serviceFlags` is
+// given when programming: a level below 14 cannot take the indicator-unit variant of bit 6.
+bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags = nullptr);
+
+}  // namespace zv

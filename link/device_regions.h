@@ -1,0 +1,50 @@
+#pragma once
+// Reading and writing device memory in chunks, and reading the address table.
+#include <cstddef>
+#include <cstdint>
+
+#include "link/device_image.h"
+#include "link/device_protocol.h"
+
+namespace zv {
+
+// The progress bar of a device operation: each chunk advances it and lets the window breathe.
+class DeviceProgress {
+ public:
+  explicit DeviceProgress(Feedback& feedback) : feedback_(feedback) {}
+  void Start(int max) {
+    feedback_.SetProgressMax(max);
+    Reset();
+  }
+  void Reset() {
+    position_ = 0;
+    feedback_.SetProgress(0);
+  }
+  void Advance(size_t n) {
+    position_ += int(n);
+    feedback_.SetProgress(position_);
+    feedback_.KeepAlive();
+  }
+
+ private:
+  Feedback& feedback_;
+  int position_ = 0;
+};
+
+// The highest address + length a write may reach: the device's memory ends at 98295, and the
+// protocol's addresses have 16 bits.
+constexpr uint32_t kWritableEnd = 0x10000;
+
+// AddressTable, then the 86 bytes of the table. False when it worked; failures are reported.
+bool ReadAddressTable(const DeviceLink& link, DeviceImage& image);
+
+// ReadEEPROM in chunks of at most 200 bytes. 0 success, 1 failure (reported).
+int ReadRegion(const DeviceLink& link, uint8_t* destination, uint32_t address, size_t length,
+               DeviceProgress& progress);
+
+// WriteEEPROM in chunks of at most 50 bytes; the address must be a multiple of 1024.
+// 0 success, 1 failure (reported).
+int WriteRegion(const DeviceLink& link, uint32_t address, size_t length, const uint8_t* bytes,
+                DeviceProgress& progress);
+
+}  // namespace zv

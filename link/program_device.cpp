@@ -1,0 +1,99 @@
+#include "link/program_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "link/device_info.h"
+#include "link/device_regions.h"
+
+namespace zv {
+
+bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
+                       const ProgramOptions& options, Feedback& feedback, const StampTime& now) {
+  if (int relay = OversizedRelayGroup(c); relay >= 0) {
+    feedback.Error("Реле " + std::to_string(relay + 1) +
+                   ": слишком много событий, устройство принимает не более 61 на одно реле.");
+    return false;
+  }
+  EncodeContext context{c, info, options.Gains};
+  uint32_t timeEventsEnd = 0;
+  for (const DeviceArea& area : DeviceAreas()) {
+    for (const AreaPiece& piece : area.Encode(context)) {
+      uint32_t address = area.Kind == AreaKind::Placed ? image.ImageEnd : 0;
+      image.AddBlock(piece.Entry, address, piece.Bytes.data(), piece.Bytes.size());
+    }
+    if (area.Entry == 40) timeEventsEnd = image.BlockList.back().Address + uint32_t(image.BlockList.back().Bytes.size());
+  }
+  // Right after the time events' 0xFF, so that the reader, which skips one byte there, meets
+  // the block's mark.
+  if (std::optional<std::vector<uint8_t>> setup = BuildSetupInfo(c, now))
+    image.AddBlock(0, timeEventsEnd, setup->data(), setup->size());
+  else
+    feedback.Warning("Ошибка записи установочной информации");
+  return true;
+}
+
+int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options) {
+  Feedback& feedback = link.Messages;
+  DeviceProgress progress(feedback);
+  DeviceImage image;
+  if (ReadAddressTable(link, image)) return 1;
+  DeviceInfo info;
+  if (ReadDeviceInfo(link, image, info)) return 1;
+  if (!CheckDeviceInfo(info, feedback, &c.General.ServiceFlags())) return 1;
+  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+
+  const uint32_t segment = image.Entry(entry::ConfigSegment);
+  const uint32_t readBackEnd = image.Entry(entry::ReadBackEnd);
+  if (readBackEnd < segment || readBackEnd - segment > kSegmentImageSize) {
+    feedback.Error("Ошибка таблицы адресации устройства: область конфигурирования больше " +
+                   std::to_string(kSegmentImageSize) + " байт.");
+    return 1;
+  }
+  std::vector<uint8_t> segmentImage(kSegmentImageSize, 0);
+  if (ReadRegion(link, segmentImage.data(), segment, readBackEnd - segment, progress)) return 1;
+
+  if (c.General.Params(param::VoiceMessageCount) == 0) {
+    uint8_t lengths[2 * kVoiceMessages] = {};
+    if (ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress)) return 1;
+    int count = 0;
+    for (int i = 0; i < kVoiceMessages; ++i) {
+      c.VoiceMessageLengths[size_t(i)] = GetLe16(lengths + 2 * i);
+      count += c.VoiceMessageLengths[size_t(i)] != 0;
+    }
+    c.General.Params(param::VoiceMessageCount) = uint8_t(count);
+  }
+
+  progress.Reset();
+  image.ClearBlocks();
+  image.BlockTotal = 0;
+  image.ImageEnd = 0;
+  const StampTime now = options.Now();
+  if (!BuildConfigBlocks(image, c, info, options, feedback, now)) {
+    image.ClearBlocks();
+    return 1;
+  }
+  image.MergeBlocks();
+  image.SetEntry(entry::ImageEnd, uint16_t(image.ImageEnd));
+  image.AddBlock(0, image.TableAddress, image.AddressTableImage.data(), kAddressTableSize);
+  progress.Start(int(image.BlockTotal));
+
+  for (const ImageBlock& block : image.BlockList) {
+    if (block.Address < segment || block.Address - segment + block.Bytes.size() > kConfigSegmentSize) {
+      feedback.Error("Запись за границу сегмента конфигурирования.");
+      continue;
+    }
+    std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
+  }
+  int failed = WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress);
+  image.ClearBlocks();
+  if (failed) return 1;
+
+  c.ConfigStamp = FormatStamp(now);
+  if (options.UpdateTitle) options.UpdateTitle();
+  feedback.Success("Устройство запрограммированно");
+  progress.Reset();
+  return 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,32 @@
+#pragma once
+// Programming the device ("Загрузить"): every area of the configuration is built into the
+// 4000-byte configuration segment and written in one pass.
+#include <functional>
+
+#include "link/device_areas.h"
+#include "link/device_protocol.h"
+#include "link/setup_info.h"
+#include "model/configuration.h"
+
+namespace zv {
+
+struct ProgramOptions {
+  LineGains Gains;                    // the hidden fields of the programming page
+  std::function<void()> UpdateTitle;  // the window caption after ConfigStamp changed
+  std::function<StampTime()> Now = LocalNow;
+};
+
+constexpr size_t kSegmentImageSize = 5000;
+
+// 0 when the device has been programmed, 1 otherwise (every failure has been reported).
+// Refreshes DeviceSoftwareVersion, and VoiceMessageLengths when no voice message is counted;
+// sets ConfigStamp on success.
+int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options = {});
+
+// The blocks programming would write, without a device: for tests and for the simulator's
+// documentation. Fills `image` (whose address table must be set) and returns false when an
+// area cannot be built (the reason has been shown).
+bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
+                       const ProgramOptions& options, Feedback& feedback, const StampTime& now);
+
+}  // namespace zv

@@ -1,0 +1,85 @@
+#include "link/read_device.h"
+
+#include <algorithm>
+
+#include "link/device_info.h"
+#include "link/device_regions.h"
+#include "link/setup_info.h"
+
+namespace zv {
+namespace {
+
+// The relay-parameter and event-parameter marks of the five relay nodes and the loops.
+constexpr uint32_t kAllParametersEdited = 0x3FF;
+
+}  // namespace
+
+bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceInfo& info,
+                       const std::vector<uint8_t>& readImage, const DefaultsFile& defaults,
+                       LineGains& gains) {
+  c.EditorFlags |= kAllParametersEdited;
+  c.DestinationList.clear();
+  c.EventList.clear();
+  for (auto& list : c.RelayItemLists) list.clear();
+  c.ReactionList.clear();
+  c.SmsProfileList.clear();
+  c.SmsMessageList.clear();
+  c.SmsSubstringList.clear();
+  c.TimeEventList.clear();
+  c.General.SetOperatorProfile(0);
+
+  std::vector<const DeviceArea*> order;
+  for (const DeviceArea& area : DeviceAreas()) order.push_back(&area);
+  std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->ReadOrder < b->ReadOrder; });
+  DecodeContext context{c, info, gains, image, readImage, defaults};
+  for (const DeviceArea* area : order) area->Decode(context);
+  return ApplySetupInfo(c, readImage, context.SetupInfoSearch);
+}
+
+int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
+               const ReadOptions& options) {
+  Feedback& feedback = link.Messages;
+  DeviceProgress progress(feedback);
+  DeviceImage image;
+  if (ReadAddressTable(link, image)) return 1;
+  DeviceInfo info;
+  if (ReadDeviceInfo(link, image, info)) return 1;
+  if (!CheckDeviceInfo(info, feedback)) return 1;
+  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+
+  const uint32_t base = image.Entry(entry::PinCode), end = image.Entry(entry::ImageEnd);
+  if (end < base || end - base > kReadImageSize) {
+    feedback.Error("Ошибка таблицы адресации устройства: размер конфигурации больше " +
+                   std::to_string(kReadImageSize) + " байт.");
+    return 1;
+  }
+  std::vector<uint8_t> readImage(end - base);
+  progress.Start(int(readImage.size()));
+  if (ReadRegion(link, readImage.data(), base, readImage.size(), progress)) return 1;
+
+  // Decoded into a copy: a failure leaves the user's configuration untouched.
+  Configuration read = c;
+  read.EventsStale = read.ReportsStale = true;
+  LineGains gains = options.Gains ? *options.Gains : LineGains{};
+  bool setupRead = false;
+  try {
+    setupRead = DecodeDeviceImage(read, image, info, readImage, defaults, gains);
+  } catch (const AreaBelowBase&) {
+    feedback.Message("адрес при операции чтения отрицательный", "Неисправимая ошибка", MessageIcon::Error);
+    return 1;
+  } catch (const DeviceDataError&) {
+    feedback.Error("Ошибка: данные конфигурации в устройстве повреждены.");
+    return 1;
+  }
+  if (!setupRead) feedback.Warning("Ошибка чтения установочной информации");
+
+  read.CurrentFileName = "Read";
+  c = std::move(read);
+  if (options.Gains) *options.Gains = gains;
+  if (options.UpdateTitle) options.UpdateTitle();
+  feedback.Success("Настройки считаны");
+  progress.Reset();
+  return 0;
+}
+
+}  // namespace zv
