@@ -1,0 +1,307 @@
+// virel-sim: the simulated transmitter served on a pseudo-terminal. See sim/README.md.
+#include <poll.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "link/clock.h"
+#include "sim/pty_server.h"
+#include "sim/sim_device.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+const char* const kUsage = R"(usage: virel-sim [options]
+  --link PATH            also reach the terminal through a symbolic link at PATH
+  --memory FILE          keep the device memory in FILE between runs
+  --password DIGITS      engineer password (default: empty)
+  --type N --level N     device type code and software level (default 0x31, 14)
+  --version MAJ.MIN      device software version (default 5.6)
+  --memory-size N        memory size in bytes (default 98304)
+  --baud N               pace bytes at N baud, 10 bit times each (default: no pacing)
+  --key HEX              a touch-memory key (12 hex digits) is at the reader
+  --voice-id N           voice chip device ID (default 0xC0: last row 1215)
+  --row-ms N             voice chip time per row in ms (default 125)
+  --dial-up              a GSM modem in front of the device (loader's remote mode)
+  --sim-pin DIGITS       the modem's SIM asks for this PIN
+  --dial connect|busy|no-carrier|error|silent   outcome of dialling (default connect)
+Faults (counted ones apply to --fault-command only, when given):
+  --fault-command N  --lose N  --short N  --corrupt N  --busy N  --short-data N
+  --wrong-code N  --error CMD:CODE  --dead-after N  --drop-carrier-after N
+  --lose-boot N  --voice-errors N
+Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "nokey",
+"info TYPE LEVEL MAJ MIN", "quit".
+)";
+
+bool ParseNumber(const std::string& text, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text.c_str(), &end, 0);
+  return !text.empty() && *end == '\0' && errno == 0;
+}
+
+bool ParseKey(const std::string& hex, std::array<uint8_t, 6>& key) {
+  if (hex.size() != 12) return false;
+  for (size_t i = 0; i < 6; ++i) {
+    long v = 0;
+    if (!ParseNumber("0x" + hex.substr(2 * i, 2), v)) return false;
+    key[i] = uint8_t(v);
+  }
+  return true;
+}
+
+// Runs one line of the standard-input control language on the device.
+void Command(const std::string& line, zv::sim::SimDevice& device) {
+  std::istringstream words(line);
+  std::string verb;
+  words >> verb;
+  if (verb == "key") {
+    std::string hex;
+    words >> hex;
+    std::array<uint8_t, 6> key{};
+    if (ParseKey(hex, key)) {
+      device.PresentKey(key);
+      std::cout << "key presented" << std::endl;
+    } else {
+      std::cout << "key needs 12 hex digits" << std::endl;
+    }
+  } else if (verb == "nokey") {
+    device.RemoveKey();
+    std::cout << "key removed" << std::endl;
+  } else if (verb == "info") {
+    std::array<uint8_t, 4> info{};
+    for (auto& b : info) {
+      std::string w;
+      long v = 0;
+      if (!(words >> w) || !ParseNumber(w, v)) {
+        std::cout << "info TYPE LEVEL MAJ MIN" << std::endl;
+        return;
+      }
+      b = uint8_t(v);
+    }
+    device.SetDeviceInfo(info);
+    std::cout << "device information set" << std::endl;
+  } else if (verb == "quit") {
+    stopRequested = true;
+  } else if (!verb.empty()) {
+    std::cout << "commands: key HEX, nokey, info TYPE LEVEL MAJ MIN, quit" << std::endl;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zv::sim;
+  std::map<std::string, std::string> options;
+  std::map<std::string, bool> flags{{"--dial-up", false}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (flags.count(arg)) {
+      flags[arg] = true;
+    } else if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
+      options[arg] = argv[++i];
+    } else {
+      std::cerr << "virel-sim: unknown or incomplete option " << arg << "\n" << kUsage;
+      return 2;
+    }
+  }
+
+  SimSettings settings;
+  FaultPlan faults;
+  std::optional<std::array<uint8_t, 4>> info;
+  std::optional<std::array<uint8_t, 6>> key;
+  long voiceId = -1, rowMs = -1, loseBoot = 0, voiceErrors = 0, baud = 0;
+  std::string linkPath, memoryPath;
+  auto number = [&](const std::string& name, long& target) {
+    if (!options.count(name)) return true;
+    if (ParseNumber(options[name], target)) return true;
+    std::cerr << "virel-sim: " << name << " needs a number\n";
+    return false;
+  };
+  bool ok = true;
+  for (const auto& [name, value] : options) {
+    long v = 0;
+    if (name == "--link") {
+      linkPath = value;
+    } else if (name == "--memory") {
+      memoryPath = value;
+    } else if (name == "--password") {
+      if (value.find_first_not_of("0123456789") != std::string::npos || value.size() > 6) {
+        std::cerr << "virel-sim: --password takes at most 6 digits\n";
+        ok = false;
+      }
+      settings.Password = value;
+    } else if (name == "--type" || name == "--level") {
+      if (!(ok &= number(name, v))) continue;
+      if (!info) info = settings.DeviceInfo;
+      (*info)[name == "--type" ? 0 : 1] = uint8_t(v);
+    } else if (name == "--version") {
+      unsigned major = 0, minor = 0;
+      if (std::sscanf(value.c_str(), "%u.%u", &major, &minor) != 2) {
+        std::cerr << "virel-sim: --version takes MAJ.MIN\n";
+        ok = false;
+        continue;
+      }
+      if (!info) info = settings.DeviceInfo;
+      (*info)[2] = uint8_t(major);
+      (*info)[3] = uint8_t(minor);
+    } else if (name == "--memory-size") {
+      if ((ok &= number(name, v))) settings.MemorySize = size_t(v);
+    } else if (name == "--baud") {
+      ok &= number(name, baud);
+    } else if (name == "--key") {
+      std::array<uint8_t, 6> k{};
+      if (ParseKey(value, k)) {
+        key = k;
+      } else {
+        std::cerr << "virel-sim: --key takes 12 hex digits\n";
+        ok = false;
+      }
+    } else if (name == "--voice-id") {
+      ok &= number(name, voiceId);
+    } else if (name == "--row-ms") {
+      ok &= number(name, rowMs);
+    } else if (name == "--sim-pin") {
+      settings.Modem.SimPin = value;
+    } else if (name == "--dial") {
+      static const std::map<std::string, DialOutcome> outcomes{
+          {"connect", DialOutcome::Connect}, {"busy", DialOutcome::Busy},
+          {"no-carrier", DialOutcome::NoCarrier}, {"error", DialOutcome::Error},
+          {"silent", DialOutcome::Silent}};
+      if (outcomes.count(value)) {
+        settings.Modem.Dial = outcomes.at(value);
+      } else {
+        std::cerr << "virel-sim: --dial takes connect, busy, no-carrier, error or silent\n";
+        ok = false;
+      }
+    } else if (name == "--error") {
+      long command = 0, code = 0;
+      const auto colon = value.find(':');
+      if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), command) ||
+          !ParseNumber(value.substr(colon + 1), code)) {
+        std::cerr << "virel-sim: --error takes CMD:CODE\n";
+        ok = false;
+        continue;
+      }
+      faults.ErrorCommand = int(command);
+      faults.ErrorCode = uint8_t(code);
+    } else {
+      static const std::map<std::string, int FaultPlan::*> counted{
+          {"--fault-command", &FaultPlan::Command}, {"--lose", &FaultPlan::LoseAnswers},
+          {"--short", &FaultPlan::ShortAnswers},    {"--corrupt", &FaultPlan::CorruptSums},
+          {"--busy", &FaultPlan::BusyAnswers},      {"--short-data", &FaultPlan::ShortData},
+          {"--wrong-code", &FaultPlan::WrongCode},  {"--dead-after", &FaultPlan::DeadAfterFrames},
+          {"--drop-carrier-after", &FaultPlan::DropCarrierAfterBlocks}};
+      if (counted.count(name)) {
+        if ((ok &= number(name, v))) faults.*counted.at(name) = int(v);
+      } else if (name == "--lose-boot") {
+        ok &= number(name, loseBoot);
+      } else if (name == "--voice-errors") {
+        ok &= number(name, voiceErrors);
+      } else {
+        std::cerr << "virel-sim: unknown option " << name << "\n" << kUsage;
+        return 2;
+      }
+    }
+  }
+  if (!ok) return 2;
+  settings.DialUpModem = flags["--dial-up"];
+
+  SimDevice device(zv::SystemClock(), settings);
+  std::string error;
+  if (!memoryPath.empty() && ::access(memoryPath.c_str(), F_OK) == 0 &&
+      !device.LoadMemory(memoryPath, error)) {
+    std::cerr << "virel-sim: " << error << "\n";
+    return 1;
+  }
+  if (info) device.SetDeviceInfo(*info);
+  if (key) device.PresentKey(*key);
+  if (voiceId >= 0) device.Voice().DeviceId = uint8_t(voiceId);
+  if (rowMs >= 0) device.Voice().RowMs = uint32_t(rowMs);
+  device.Voice().CommandErrors = int(voiceErrors);
+  device.Boot().LoseAnswers = int(loseBoot);
+  device.Faults = faults;
+
+  PtyServer server(device);
+  server.PaceBaud = uint32_t(baud);
+  if (!server.Open(error)) {
+    std::cerr << "virel-sim: " << error << "\n";
+    return 1;
+  }
+  if (!linkPath.empty()) {
+    // Only a previous link is replaced; anything else at that path is left alone.
+    struct stat st {};
+    if (::lstat(linkPath.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode)) {
+        std::cerr << "virel-sim: " << linkPath << " exists and is not a symbolic link\n";
+        return 1;
+      }
+      ::unlink(linkPath.c_str());
+    }
+    if (::symlink(server.Path().c_str(), linkPath.c_str()) != 0) {
+      std::cerr << "virel-sim: cannot link " << linkPath << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+  }
+  std::cout << server.Path() << std::endl;
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
+  std::signal(SIGTTIN, SIG_IGN);  // in a background job standard input simply gives nothing
+
+  auto save = [&] {
+    if (memoryPath.empty() || !device.MemoryChanged()) return;
+    std::string saveError;
+    if (device.SaveMemory(memoryPath, saveError))
+      device.MarkSaved();
+    else
+      std::cerr << "virel-sim: " << saveError << "\n";
+  };
+  std::thread serving([&] { server.Serve(stopRequested, save); });
+
+  // Standard input carries control commands; it may also be closed or a file.
+  std::string pendingLine;
+  while (!stopRequested) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char chunk[256];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n <= 0) {  // no more commands: keep serving until a signal
+      while (!stopRequested) ::poll(nullptr, 0, 100);
+      break;
+    }
+    pendingLine.append(chunk, size_t(n));
+    for (size_t end; (end = pendingLine.find('\n')) != std::string::npos;) {
+      const std::string line = pendingLine.substr(0, end);
+      pendingLine.erase(0, end + 1);
+      std::lock_guard<std::mutex> lock(server.DeviceLock());
+      Command(line, device);
+    }
+  }
+  serving.join();
+  {
+    std::lock_guard<std::mutex> lock(server.DeviceLock());
+    save();
+  }
+  if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Serves a SimDevice on a pseudo-terminal, so that the configurator reaches it through its real
+// serial port layer. Optionally paces bytes at a baud rate (10 bit times per byte, both ways).
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/sim_device.h"
+
+namespace zv::sim {
+
+class PtyServer {
+ public:
+  explicit PtyServer(SimDevice& device) : device_(device) {}
+  ~PtyServer();
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+
+  // Creates the pseudo-terminal; false with `error` when the system refuses.
+  bool Open(std::string& error);
+  // The terminal device the configurator opens (e.g. /dev/pts/3).
+  const std::string& Path() const { return path_; }
+
+  uint32_t PaceBaud = 0;  // 0: bytes take no wire time
+
+  // Serves until `stop` is set. `idle` runs on this thread (under DeviceLock) once the line has
+  // been quiet for 200 ms after some traffic.
+  void Serve(const std::atomic<bool>& stop, const std::function<void()>& idle = {});
+  // Held while the device is used; take it to change the device while Serve runs elsewhere.
+  std::mutex& DeviceLock() { return lock_; }
+
+ private:
+  SimDevice& device_;
+  std::mutex lock_;
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+};
+
+}  // namespace zv::sim
