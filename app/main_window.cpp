@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -142,14 +141,7 @@ void TForm1::FormCreate() {
   // their controls to the configuration fields they edit when they are built.
 
   // Hints of the number edits, on the pages that carry them.
-  auto hint = [this](const char* text, int first, int last) {
-    for (int n = first; n <= last; ++n)
-      if (auto* edit = PageControl1->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)))
-        edit->setToolTip(U(text));
-  };
-  hint(hint::kNumberEdit, 1, 4);
-  hint(hint::kDialEdit, 5, 7);
-  hint(hint::kWorkPhoneEdit, 12, 19);
+  ApplyNumberEditHints(PageControl1);
 
   SetDefaults(config_, defaults_);
   UpdateTitle();

@@ -2,7 +2,11 @@
 // Tooltips of the number edits, set by the main window's creation handler on the edits that
 // carry them. Line breaks are "\n".
 
-namespace zv::hint {
+class QWidget;
+
+namespace zv {
+
+namespace hint {
 
 // Own, SMS-centre and balance numbers (Edit1 ... Edit4).
 inline const char* const kNumberEdit =
@@ -16,4 +20,9 @@ inline const char* const kWorkPhoneEdit =
     "Разрещённые символы 0,1,2,3,4,5\n6,7,8,9,+,*,#,?\n\"???\" - любой номер \n"
     "Максимум 15 символов";
 
-}  // namespace zv::hint
+}  // namespace hint
+
+// Gives Edit1..Edit4, Edit5..Edit7 and Edit12..Edit19 found under `root` their hints.
+void ApplyNumberEditHints(QWidget* root);
+
+}  // namespace zv
