@@ -80,9 +80,14 @@ int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
   for (int attempt = 0; attempt < std::max(tries, 1); ++attempt) {
     if (attempt > 0) link.Time.SleepMs(pauseMs);
     result = SendFrame(link.Port, link.Time, code, dataLength, data, answer);
-    const bool busy = result == kFrameOk && answer[kFrameCode] == kAnswerError &&
-                      answer[kFrameData + 1] == kErrorBusy;
-    if (result == kFrameOk && !busy && !wrongLength()) break;
+    if (result != kFrameOk) continue;
+    // "Busy" is asked again; so is a wrong length, but only on the answer that was asked for:
+    // a device error or a wrong answer code is final.
+    const bool deviceError = answer[kFrameCode] == kAnswerError;
+    if (deviceError && answer[kFrameData + 1] == kErrorBusy) continue;
+    const bool expected = !deviceError && (expectedCode == -1 || answer[kFrameCode] == expectedCode);
+    if (expected && wrongLength()) continue;
+    break;
   }
 
   if (result != kFrameOk) {

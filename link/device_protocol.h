@@ -89,8 +89,9 @@ inline constexpr int kDeviceNoLink = 2;
 inline constexpr int kDeviceShort = 3;   // wrong answer length
 
 // Sends a request up to `tries` times, pausing `pauseMs` between tries, until a valid answer
-// that is not "busy" and (when `expectedDataLength` is not 0) has L = expectedDataLength + 1.
-// `expectedCode` -1 accepts any answer code. Every nonzero result has been reported through
+// that is not "busy". An answer with the expected code (any code when `expectedCode` is -1)
+// must also have L = expectedDataLength + 1 when `expectedDataLength` is not 0, or it is asked
+// for again; device errors and wrong answer codes are final. Every nonzero result has been reported through
 // link.Messages, except device error 18.
 int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
                       const uint8_t* data, Answer& answer, int tries, uint32_t pauseMs,
