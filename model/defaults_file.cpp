@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "model/defaults_crc.h"
+#include "model/replace_file.h"
 #include "model/set_defaults.h"
 #include "model/text_1251.h"
 
@@ -78,31 +79,6 @@ class IniReader {
   CSimpleIniA ini_;
 };
 
-// Writes text through a temporary file renamed into place, so a failed write leaves the old
-// file whole.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
 // One writing step: read the file, apply `change`, optionally store the new integrity value,
 // and rewrite the file only when its content changes. With `mustExist` a missing file is left
 // missing (nothing to keep intact).
@@ -133,7 +109,8 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   if (ini.Save(after) < 0) return false;
   if (!after.empty() && after.back() != '\n') after += '\n';  // end the last line
   if (exists && after == before) return true;  // nothing changed: leave the file as it is
-  return ReplaceFile(path, after);
+  std::string reason;
+  return ReplaceFileContents(path, after, reason);
 }
 
 std::string Number(int n) { return std::to_string(n); }
