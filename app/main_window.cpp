@@ -64,7 +64,7 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent)
 
   BuildMenu();
   BuildPages();
-  resize(940, 600);
+  resize(1060, 640);
   FormCreate();
 }
 
@@ -97,6 +97,7 @@ void TForm1::BuildMenu() {
 void TForm1::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setUsesScrollButtons(false);  // every page caption stays in sight
   TabSheet1 = new GeneralPage(context_);
   TabSheet2 = new DestinationsPage(context_);
   TabSheet3 = new LoopsPage(context_);
