@@ -53,7 +53,7 @@ void SimModem::Answer(const std::string& raw, std::vector<uint8_t>& out) {
         out);
     Put("OK", out);
   } else if (body.rfind("+CPIN=", 0) == 0) {
-    const std::string pin = raw.substr(7);
+    const std::string pin = raw.substr(8);  // after "at+cpin="
     if (!settings_.SimBlocked && !settings_.SimPin.empty() && pin == settings_.SimPin) {
       pinEntered_ = true;
       Put("OK", out);
