@@ -108,7 +108,7 @@ void TForm1::BuildPages() {
   TabSheet10 = new VoicePage(context_);
   TabSheet11 = new IndicationPage(context_);
   TabSheet9 = new RemoteControlPage(context_);
-  TabSheet7 = new ProgrammingPage;
+  TabSheet7 = new ProgrammingPage(context_);
   PageControl1->addTab(TabSheet1, U(GeneralPage::kCaption));
   PageControl1->addTab(TabSheet2, U(DestinationsPage::kCaption));
   PageControl1->addTab(TabSheet3, U(LoopsPage::kCaption));

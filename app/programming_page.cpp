@@ -34,7 +34,8 @@ QLineEdit* HiddenNumber(QWidget* parent, const char* name, const char* value) {
 
 }  // namespace
 
-ProgrammingPage::ProgrammingPage(QWidget* parent) : QWidget(parent) {
+ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
   setObjectName(QStringLiteral("TabSheet7"));
 
   // Left: port, speed, password and the device operations.

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "editor/editor_context.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,7 +27,7 @@ class ProgrammingPage : public QWidget {
   static constexpr const char* kCaption = "Программирование";
   static constexpr int kDefaultSpeedItem = 7;  // "115200"
 
-  explicit ProgrammingPage(QWidget* parent = nullptr);
+  explicit ProgrammingPage(EditorContext& context, QWidget* parent = nullptr);
 
   // Selects the port PortIndex and the speed 115200.
   void FillPortLists();
@@ -47,6 +49,8 @@ class ProgrammingPage : public QWidget {
   QLabel* Label27;
 
   QGroupBox* GroupBox6;
+  // The terminal switch. The window ticks and unticks it by code when the page is left and
+  // shown again and when it closes, so the terminal follows its `toggled` signal.
   QCheckBox* CheckBox48;
   QFrame* Panel7;
   // Never shown; the four numbers are still written into the device when it is programmed.
@@ -66,6 +70,9 @@ class ProgrammingPage : public QWidget {
   void Button1Click();  // programs the device
   void Button3Click();  // reads the device
   void Button9Click();  // restarts the device
+
+ private:
+  EditorContext& context_;
 };
 
 }  // namespace zv
