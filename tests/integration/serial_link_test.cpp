@@ -1,0 +1,247 @@
+// The device link over a real pseudo-terminal: the POSIX port against the simulated transmitter
+// served in a thread, and the virel-sim program itself.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "link/com_port.h"
+#include "link/device_protocol.h"
+#include "link/posix_serial_port.h"
+#include "sim/pty_server.h"
+#include "sim/sim_device.h"
+#include "support/recording_feedback.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace zv {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class PtyLinkTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(server.Open(error)) << error;
+    serving = std::thread([this] { server.Serve(stop); });
+    ::setenv("ZV_COM2", server.Path().c_str(), 1);
+    com.PortIndex = 1;
+  }
+  void TearDown() override {
+    com.ClosePort();
+    stop = true;
+    serving.join();
+  }
+  DeviceLink Link() { return LinkOf(com); }
+  template <typename F>
+  void WithDevice(F f) {
+    std::lock_guard<std::mutex> lock(server.DeviceLock());
+    f(device);
+  }
+
+  sim::SimDevice device{SystemClock(), sim::SimSettings{"2468"}};
+  sim::PtyServer server{device};
+  std::atomic<bool> stop{false};
+  std::thread serving;
+  PosixSerialPort port;
+  test::RecordingFeedback feedback;
+  ComPort com{port, feedback};
+  Answer answer;
+};
+
+TEST_F(PtyLinkTest, AccessWithTheRightAndAWrongPassword) {
+  ASSERT_EQ(com.OpenPort(), 0);
+  EXPECT_TRUE(TakeAccess(Link(), "1357"));
+  EXPECT_EQ(feedback.LastText(), "TakeAccess: неверный пароль или ошибка доступа");
+  EXPECT_FALSE(TakeAccess(Link(), "2468"));
+  EXPECT_EQ(feedback.Messages.size(), 1u);
+}
+
+TEST_F(PtyLinkTest, WrittenMemoryReadsBack) {
+  ASSERT_EQ(com.OpenPort(), 0);
+  ASSERT_FALSE(TakeAccess(Link(), "2468"));
+  Bytes bytes(120);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(255 - i);
+  for (size_t at = 0; at < bytes.size(); at += kWriteChunk) {
+    const uint8_t count = uint8_t(std::min(kWriteChunk, bytes.size() - at));
+    ASSERT_EQ(WriteEeprom(Link(), uint16_t(0x0A00 + at), bytes.data() + at, count), kDeviceOk);
+  }
+  ASSERT_EQ(ReadEeprom(Link(), 0x0A00, 120, answer), kDeviceOk);
+  EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 125), bytes);
+  EXPECT_TRUE(feedback.Messages.empty()) << feedback.LastText();
+}
+
+TEST_F(PtyLinkTest, RestartEndsWithCommandDone) {
+  EXPECT_EQ(RestartDevice(com, "2468"), 0);
+  EXPECT_EQ(feedback.LastText(), "Команда выполнена");
+  EXPECT_FALSE(com.IsOpen());
+  WithDevice([](sim::SimDevice& d) { EXPECT_EQ(d.Restarts, 1); });
+}
+
+TEST_F(PtyLinkTest, LostAndBusyAnswersAreRetriedOverTheRealPort) {
+  WithDevice([](sim::SimDevice& d) {
+    d.Faults.LoseAnswers = 2;
+    d.Faults.BusyAnswers = 2;
+    d.Faults.CorruptSums = 1;
+  });
+  ASSERT_EQ(com.OpenPort(), 0);
+  EXPECT_EQ(ReadEeprom(Link(), 0x0800, 86, answer), kDeviceOk);
+  EXPECT_TRUE(feedback.Messages.empty()) << feedback.LastText();
+  WithDevice([](sim::SimDevice& d) { EXPECT_EQ(d.RequestLog.size(), 4u); });
+}
+
+TEST_F(PtyLinkTest, ASilentDeviceMeansNoLink) {
+  WithDevice([](sim::SimDevice& d) { d.Faults.DeadAfterFrames = 0; });
+  ASSERT_EQ(com.OpenPort(), 0);
+  EXPECT_EQ(ReadEeprom(Link(), 0x0800, 10, answer), kDeviceNoLink);
+  EXPECT_EQ(feedback.LastText(), "Отсутствие связи с устройством");
+}
+
+TEST_F(PtyLinkTest, ASecondOpenOfTheSamePortIsRefused) {
+  ASSERT_EQ(com.OpenPort(), 0);
+  PosixSerialPort other;
+  std::string why;
+  EXPECT_EQ(other.Open("COM2", {}, why), PortOpenResult::CannotOpen);
+  EXPECT_NE(why.find("занят"), std::string::npos) << why;
+  EXPECT_FALSE(other.IsOpen());
+  com.ClosePort();
+  EXPECT_EQ(other.Open("COM2", {}, why), PortOpenResult::Ok);
+}
+
+TEST_F(PtyLinkTest, EverySpeedOfTheListOpens) {
+  for (size_t i = 0; i < BaudListItems().size(); ++i) {
+    com.BaudIndex = int(i);
+    EXPECT_EQ(com.OpenPort(), 0) << BaudListItems()[i] << ": " << feedback.LastText();
+  }
+}
+
+TEST_F(PtyLinkTest, TerminalCarriesTheModemTrafficWithoutCtsOnAPseudoTerminal) {
+  ASSERT_EQ(com.OpenPort(), 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  std::string received;
+  int ctsChanges = 0;
+  ASSERT_TRUE(com.StartTerminal(
+      [&](const uint8_t* b, size_t n) {
+        std::lock_guard<std::mutex> hold(lock);
+        received.append(reinterpret_cast<const char*>(b), n);
+        changed.notify_all();
+      },
+      [&](bool) { ++ctsChanges; }));
+  SendAtCommandMode(port);
+  for (char c : std::string("AT\r")) com.TerminalKey(uint8_t(c));
+  std::unique_lock<std::mutex> hold(lock);
+  EXPECT_TRUE(changed.wait_for(hold, std::chrono::seconds(10),
+                               [&] { return received.find("OK\r\n") != std::string::npos; }));
+  EXPECT_EQ(received, "AT\r\r\nOK\r\n");
+  hold.unlock();
+  com.ClosePort();
+  EXPECT_EQ(ctsChanges, 0);  // the modem-status query fails on a pty: no change
+}
+
+TEST(PortOpen, AMissingPortIsReportedWithTheReason) {
+  test::TempDir dir;
+  ::setenv("ZV_COM5", dir.File("no-such-tty").c_str(), 1);
+  test::RecordingFeedback feedback;
+  PosixSerialPort port;
+  ComPort com(port, feedback);
+  com.PortIndex = 4;
+  EXPECT_EQ(com.OpenPort(), 1);
+  ASSERT_EQ(feedback.Messages.size(), 1u);
+  const std::string text = feedback.LastText();
+  EXPECT_EQ(text.rfind("Не удаётся обнаружить COM5\nВозможно ресурс используется другой программой.", 0), 0u) << text;
+  EXPECT_NE(text.find("такого устройства нет"), std::string::npos) << text;
+  EXPECT_EQ(feedback.Messages[0].Caption, "Ошибка");
+  EXPECT_FALSE(com.IsOpen());
+
+  ::setenv("ZV_COM5", dir.Write("plain-file", "x").c_str(), 1);
+  EXPECT_EQ(com.OpenPort(), 1);
+  EXPECT_NE(feedback.LastText().find("не последовательный порт"), std::string::npos);
+}
+
+// virel-sim as its own process, reached through its --link and keeping --memory between runs.
+class SimProcess {
+ public:
+  explicit SimProcess(std::vector<std::string> args) {
+    const char* binary = std::getenv("ZV_BINARY_DIR");
+    const std::string program = std::string(binary ? binary : ".") + "/virel-sim";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~SimProcess() { Stop(); }
+  bool Started() const { return started_; }
+  int Stop() {
+    if (!started_) return -1;
+    started_ = false;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool started_ = false;
+};
+
+bool WaitForPath(const std::string& path, bool present) {
+  for (int i = 0; i < 100; ++i) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path)) == present) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
+  test::TempDir dir;
+  const std::string link = dir.File("com1"), memory = dir.File("device.mem");
+  ::setenv("ZV_COM1", link.c_str(), 1);
+  const std::vector<std::string> args{"--link", link, "--memory", memory, "--password", "777"};
+  const uint8_t bytes[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+  {
+    SimProcess sim(args);
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitForPath(link, true));
+    test::RecordingFeedback feedback;
+    PosixSerialPort port;
+    ComPort com(port, feedback);
+    ASSERT_EQ(com.OpenPort(), 0) << feedback.LastText();
+    ASSERT_FALSE(TakeAccess(LinkOf(com), "777"));
+    ASSERT_EQ(WriteEeprom(LinkOf(com), 0x0C00, bytes, 4), kDeviceOk);
+    com.ClosePort();
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_TRUE(WaitForPath(link, false));  // the link goes with the program
+  }
+  ASSERT_EQ(std::filesystem::file_size(memory), 96u * 1024);
+  SimProcess again(args);
+  ASSERT_TRUE(again.Started());
+  ASSERT_TRUE(WaitForPath(link, true));
+  test::RecordingFeedback feedback;
+  PosixSerialPort port;
+  ComPort com(port, feedback);
+  ASSERT_EQ(com.OpenPort(), 0) << feedback.LastText();
+  Answer answer;
+  ASSERT_EQ(ReadEeprom(LinkOf(com), 0x0C00, 4, answer), kDeviceOk);
+  EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 9), Bytes(bytes, bytes + 4));
+}
+
+}  // namespace
+}  // namespace zv
