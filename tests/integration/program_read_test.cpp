@@ -1,0 +1,634 @@
+// Programming the simulated transmitter and reading it back, in-process: every area of a full
+// configuration comes back, with the differences the device format defines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "link/device_regions.h"
+#include "link/program_device.h"
+#include "link/read_device.h"
+#include "model/set_defaults.h"
+#include "model/sms_template.h"
+#include "model/text_1251.h"
+#include "sim/sim_device.h"
+#include "sim/sim_port.h"
+#include "support/recording_feedback.h"
+
+namespace zv {
+namespace {
+
+std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
+
+class ManualClock : public Clock {
+ public:
+  uint64_t NowMs() override { return now_; }
+  void SleepMs(uint32_t ms) override { now_ += ms; }
+
+ private:
+  uint64_t now_ = 0;
+};
+
+// Keeps every request frame written to the device.
+class RecordingPort : public SerialPort {
+ public:
+  explicit RecordingPort(SerialPort& inner) : inner_(inner) {}
+  PortOpenResult Open(const std::string& n, const LineSettings& s, std::string& why) override { return inner_.Open(n, s, why); }
+  void Close() override { inner_.Close(); }
+  bool IsOpen() const override { return inner_.IsOpen(); }
+  void Purge() override { inner_.Purge(); }
+  size_t Write(const uint8_t* d, size_t n) override {
+    Frames.emplace_back(d, d + n);
+    return inner_.Write(d, n);
+  }
+  size_t Read(uint8_t* d, size_t n) override { return inner_.Read(d, n); }
+  void SetTimeouts(const PortTimeouts& t) override { inner_.SetTimeouts(t); }
+  bool QueryCts(bool& cts) override { return inner_.QueryCts(cts); }
+  std::vector<std::vector<uint8_t>> Frames;
+
+ private:
+  SerialPort& inner_;
+};
+
+DefaultsFile Defaults() {
+  const char* dir = std::getenv("ZV_BINARY_DIR");
+  return DefaultsFile(std::string(dir ? dir : ".") + "/ZavIved.ini");
+}
+
+struct Rig {
+  explicit Rig(std::array<uint8_t, 4> info = {0x31, 14, 5, 6}) : device(clock, Settings(info)) {
+    std::string why;
+    port.Open("COM1", {}, why);
+    port.SetTimeouts({100, 1, 100, 1, 1});
+    EXPECT_FALSE(TakeAccess(link, "1234"));
+  }
+  static sim::SimSettings Settings(std::array<uint8_t, 4> info) {
+    sim::SimSettings s;
+    s.Password = "1234";
+    s.DeviceInfo = info;
+    return s;
+  }
+  ManualClock clock;
+  sim::SimDevice device;
+  sim::SimPort simPort{device, clock};
+  RecordingPort port{simPort};
+  test::RecordingFeedback feedback;
+  DeviceLink link{port, feedback, clock};
+};
+
+PhoneRec Phone(const char* name, std::string dial, std::string gsm, std::string line, uint32_t formats, uint8_t flags) {
+  PhoneRec p;
+  p.Name = Cp(name);
+  p.Dial = std::move(dial);
+  p.GsmPrefix = std::move(gsm);
+  p.LinePrefix = std::move(line);
+  p.SetFormats(formats);
+  p.PhoneFlags() = flags;
+  return p;
+}
+
+IntervalTableRec Table(std::vector<std::pair<int, int>> bounds) {
+  IntervalTableRec t;
+  t.Kind() = 1;
+  t.Count() = int(bounds.size());
+  for (size_t n = 0; n < bounds.size(); ++n) {
+    t.Low(int(n)) = bounds[n].first;
+    t.Width(int(n)) = bounds[n].second - bounds[n].first;
+  }
+  return t;
+}
+
+IntervalTextRec Texts(const char* description, int count, int32_t flags) {
+  IntervalTextRec t;
+  t.Flags = flags;
+  t.Description = Cp(description);
+  for (int n = 0; n < count; ++n)
+    for (int k = 0; k < IntervalTextRec::kKinds; ++k)
+      t.Names[size_t(n)][size_t(k)] = Cp("Зона ") + std::to_string(n) + char('a' + k);
+  t.Names[1][1] = Cp("Интервал 1");  // the default name is not carried, and need not be
+  return t;
+}
+
+// A configuration that uses every area of the device.
+Configuration FullConfiguration() {
+  Configuration c;
+  SetDefaults(c, Defaults());
+  GeneralSettings& g = c.General;
+  c.PinCode = "4321";
+  c.DeviceAddress = "4071";
+  g.Test1Period() = 0x81;
+  g.Test2Period() = 12;
+  g.LineCheckPeriod() = 0x85;
+  g.PriorityDialTime() = 17;
+  g.LineDialDelay() = 9;
+  g.LineFlags() = 0xC6;
+  g.ServiceFlags() = 0x5A;  // bits 6, 4, 3, 1
+  c.IndicationFlags = 0x9C;
+  c.RelayOptions = {12, 3, 0};
+  c.RemoteCtrlModes = {128, 3, 130, 0, 5, 255, 17, 128};
+  c.LoopOptions = {93, 193, 255, 0, 1, 2, 3, 4};
+  for (int i = 1; i <= 16; ++i) g.Params(i) = uint8_t(7 * i);
+  c.VoiceMessageLengths[0] = 300;
+  c.VoiceMessageLengths[4] = 1;
+  c.VoiceMessageLengths[15] = 0xABCD;
+  g.Params(param::VoiceMessageCount) = 3;
+
+  c.WorkPhones = {"+79161234567", "???", "8p495t1234", "0", "", "*100#", "1234567890123456", "#21*"};
+  c.OwnNumber = "+79001112233";
+  c.SmsCenterNumber = "+79168999100";
+  c.BalanceOutNumber = "*102#";
+  c.BalanceInNumber = "Balance:123 RUB";  // 15 characters, stored as text
+  c.UssdForwardNumber = "89031234567";
+
+  // Loops: fire, guard, control, guard; tables beyond index 6, one of them used twice.
+  uint8_t flags[kLoopCount] = {5 | 0x08, 4 | 0x80 | 0x40, 24 | 0x20, 4};
+  for (int k = 0; k < kLoopCount; ++k) {
+    g.Params(param::LoopFlags + k) = flags[k];
+    g.Params(param::LoopReactionTime + k) = uint8_t(6 + k);
+    g.Params(param::LoopArmDelay + k) = uint8_t(10 + k);
+    g.Params(param::LoopDisarmDelay + k) = uint8_t(40 + k);
+  }
+  g.Params(param::LoopGroups + 0) = 0x0C;
+  g.Params(param::LoopGroups + 1) = 0x05;
+  g.Params(param::LoopGroups + 3) = 0x0F;
+  size_t first = c.IntervalTableList.size();  // 7 with the delivered defaults
+  c.IntervalTableList.push_back(Table({{0, 200}, {200, 500}, {500, 1023}}));
+  c.IntervalTextList.push_back(Texts("Три зоны", 3, 0x13));
+  c.IntervalTableList.push_back(Table({{0, 90}, {90, 180}, {180, 270}, {270, 360}, {360, 450}, {450, 1023}}));
+  c.IntervalTextList.push_back(Texts("Шесть зон", 6, 0x16));
+  int tables[kLoopCount] = {int(first), int(first + 1), int(first), 2};
+  for (int k = 0; k < kLoopCount; ++k) g.Params(param::LoopIntervalTable + k) = uint8_t(tables[k]);
+  // Loop 2's six intervals need five sub-event slots: two more than the default block.
+  int sub1 = g.Params(param::LoopSubSlot + 1);
+  c.EventList.insert(c.EventList.begin() + sub1 + 3, 2, EventRec{});
+  for (int k = 2; k < kLoopCount; ++k) {
+    g.Params(param::LoopMainSlot + k) += 2;
+    g.Params(param::LoopSubSlot + k) += 2;
+  }
+  for (size_t i = 0; i < c.EventList.size(); ++i) {
+    EventRec& e = c.EventList[i];
+    e.Flags() = i % 3 ? 0x40 : 0;
+    e.Code() = int32_t(100 + 37 * i) % 1000;
+    e.Section() = int32_t(i % 100);
+    e.Zone() = int32_t(999 - i);
+    e.SmsNew() = int32_t(i % 5);
+    e.SmsRestore() = int32_t((i + 2) % 4);
+    e.VoiceRestore() = int32_t(i % 16);
+    e.VoiceNew() = int32_t((i + 1) % 16);
+    e.DestMask() = int32_t(0xFF >> (i % 8));
+  }
+
+  // Eight destinations; two without phones.
+  auto destination = [&](const char* name, uint8_t destFlags, int confirm, int limit, std::vector<PhoneRec> phones) {
+    DestinationRec d;
+    d.Name = Cp(name);
+    d.DestFlags() = destFlags;
+    d.SetConfirmWait(confirm);
+    d.SetDeliveryLimit(limit);
+    d.Phones = std::move(phones);
+    c.DestinationList.push_back(d);
+  };
+  destination("Пульт охраны", 0xC8, 15, 8, {Phone("Основной", "84951234567", "8", "9", 0x31, 0xF2),
+                                             Phone("Телефон 2", "p12t34", "", "0p", 0x12, 0x40),
+                                             Phone("Резерв", "?", "+7", "", 0x94, 0x0F)});
+  destination("Адресат2", 0x88, 30, 1, {Phone("Телефон 1", "112", "", "", 0x20, 0xF0),
+                                         Phone("Дежурный", "*#0123", "#", "*", 0x03, 0x31)});
+  destination("Без телефонов", 0x01, 5, 3, {});
+  destination("Адресат4", 0x41, 60, 31, {Phone("Телефон 1", "5551234", "", "", 0x90, 0x80)});
+  destination("Склад", 0x24, 2, 181, {Phone("Сторож", "9876543210", "", "", 0x44, 0x13),
+                                       Phone("Телефон 2", "1", "2", "3", 0x01, 0x02)});
+  destination("Адресат6", 0x89, 30, 1, {});
+  destination("Офис", 0x10, 7, 91, {Phone("Телефон 1", "7", "", "", 0x50, 0xE5)});
+  destination("Дача", 0x02, 9, 61, {Phone("Сосед", "+380441234567", "", "", 0x60, 0xA6)});
+
+  // Relay items on all three outputs: loop intervals, loop events and common events.
+  auto item = [](int type, int reaction, int priority) {
+    RelayItemRec r;
+    r.EventType() = type;
+    r.Reaction() = reaction;
+    r.Priority() = priority;
+    return r;
+  };
+  c.RelayItems(0, 0) = {item(0, 0x81, 1), item(2, 0x42, 9), item(25, 3, 5)};
+  c.RelayItems(0, 4) = {item(40, 0, 1), item(41, 1, 2), item(42, 2, 3), item(43, 3, 4), item(44, 4, 5),
+                        item(45, 5, 6), item(20, 6, 7), item(30, 0xC6, 8)};
+  c.RelayItems(1, 1) = {item(5, 1, 0), item(26, 2, 2)};
+  c.RelayItems(1, 3) = {item(1, 3, 3), item(29, 4, 4)};
+  c.RelayItems(2, 2) = {item(3, 0x80, 9), item(22, 0x40, 1), item(7, 6, 6)};
+  c.RelayItems(2, 4) = {item(28, 1, 1)};
+  g.Params(param::RelayContact + 0) = 1;
+  g.Params(param::RelayContact + 1) = 0;
+  g.Params(param::RelayContact + 2) = 1;
+
+  // Users with passwords and keys.
+  c.UserRecList[0].Name = "123456";
+  auto user = [&](int number, int userFlags, std::string password, std::array<int, 6> key) {
+    UserRec u;
+    u.UserNumber() = number;
+    u.UserFlags() = userFlags;
+    u.Name = std::move(password);
+    for (int i = 0; i < 6; ++i) {
+      u.KeyByte(i) = key[size_t(i)];
+      if (key[size_t(i)]) u.KeyPresent() = 1;
+    }
+    c.UserRecList.push_back(u);
+  };
+  user(5, 0x0F, "98765", {1, 2, 3, 4, 5, 0xFE});
+  user(1, 0x08, "1", {0, 0, 0, 0, 0, 0});
+  user(27, 0x20, "", {0x11, 0, 0, 0, 0, 0x99});
+  user(31, 0x03, "0000", {0, 0, 0, 0, 0, 0});
+
+  // Remote commands with passwords, phone parameters.
+  for (size_t i = 0; i < c.RemoteCommandList.size(); ++i) {
+    c.RemoteCommandList[i].PhoneMask() = int32_t(0x80 >> (i % 8));
+    c.RemoteCommandList[i].Name = i % 2 ? std::to_string(1000 + i) : "";
+  }
+  c.RemoteCommandList[0].Name = "123456";
+  for (size_t i = 0; i < c.PhoneParamList.size(); ++i) c.PhoneParamList[i].PhoneMask() = int32_t(0x11 * (i + 1));
+
+  // SMS texts with Cyrillic letters and the byte 0xFF ("я").
+  SmsStringRec sms;
+  sms.Name = Cp("Тревога в зоне %(insEvZone), я %c[254] %s[1]");
+  c.SmsMessageList.push_back(sms);
+  sms.Name = Cp("Норма ") + "%(insEvNum)";
+  c.SmsSubstringList.insert(c.SmsSubstringList.begin(), sms);
+  c.SmsProfileList.push_back(SmsStringRec{});
+
+  // Time events whose fifth word is 1, 2 and larger.
+  int32_t fifth[] = {1, 2, 200, 0, 77};
+  for (int i = 0; i < 5; ++i) {
+    TimeEventRec t;
+    t.Day() = i * 7;
+    t.Hour() = 23 - i;
+    t.Minute() = 59 - 11 * i;
+    t.TargetEvent() = fifth[i];
+    c.TimeEventList.push_back(t);
+  }
+  return c;
+}
+
+TEST(ProgramReadTest, EveryAreaComesBack) {
+  Rig rig;
+  Configuration c = FullConfiguration();
+  ProgramOptions programOptions;
+  programOptions.Gains = {70, 140, 7, 45};
+  int titles = 0;
+  programOptions.UpdateTitle = [&] { ++titles; };
+  ASSERT_EQ(ProgramDevice(rig.link, c, programOptions), 0) << rig.feedback.LastText();
+  ASSERT_EQ(rig.feedback.Messages.size(), 1u) << rig.feedback.Messages[0].Text;
+  EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
+  EXPECT_EQ(rig.feedback.Messages[0].Caption, "");
+  EXPECT_EQ(titles, 1);
+  EXPECT_EQ(c.ConfigStamp.size(), 16u);
+  EXPECT_EQ(c.DeviceSoftwareVersion, (std::array<uint8_t, 2>{5, 6}));
+
+  Configuration r;
+  SetDefaults(r, Defaults());
+  LineGains gains;
+  ReadOptions readOptions;
+  readOptions.Gains = &gains;
+  rig.feedback.Messages.clear();
+  ASSERT_EQ(ReadDevice(rig.link, r, Defaults(), readOptions), 0) << rig.feedback.LastText();
+  ASSERT_EQ(rig.feedback.Messages.size(), 1u) << rig.feedback.Messages[0].Text;
+  EXPECT_EQ(rig.feedback.LastText(), "Настройки считаны");
+  EXPECT_EQ(r.CurrentFileName, "Read");
+  EXPECT_EQ(r.ConfigStamp, c.ConfigStamp);
+  EXPECT_EQ(gains.Edit21, 7);
+  EXPECT_EQ(gains.Edit24, 45);
+
+  // General parameters; bit 5 of ServiceFlags goes with bit 4 and is cleared on reading.
+  EXPECT_EQ(r.PinCode, "4321");
+  EXPECT_EQ(r.DeviceAddress, "4071");
+  for (int offset : {0, 8, 9, 10, 11, 12, 13})
+    EXPECT_EQ(r.General.Bytes[size_t(offset)], c.General.Bytes[size_t(offset)]) << "general byte " << offset;
+  for (int k = 1; k <= 17; ++k) EXPECT_EQ(r.General.Params(k), c.General.Params(k)) << "Params " << k;
+  for (int k = 50; k <= 84; ++k) EXPECT_EQ(r.General.Params(k), c.General.Params(k)) << "Params " << k;
+  EXPECT_EQ(r.IndicationFlags, c.IndicationFlags);
+  EXPECT_EQ(r.RelayOptions[0], 12);
+  EXPECT_EQ(r.RelayOptions[1], 3);
+  EXPECT_EQ(r.RemoteCtrlModes, c.RemoteCtrlModes);
+  EXPECT_EQ(r.LoopOptions, c.LoopOptions);
+  EXPECT_EQ(r.VoiceMessageLengths, c.VoiceMessageLengths);
+  EXPECT_EQ(r.DeviceSoftwareVersion, c.DeviceSoftwareVersion);
+
+  // Phone numbers: "?" anywhere reads back as "???"; 16 digits fit a work phone.
+  EXPECT_EQ(r.WorkPhones, c.WorkPhones);
+  EXPECT_EQ(r.OwnNumber, c.OwnNumber);
+  EXPECT_EQ(r.SmsCenterNumber, c.SmsCenterNumber);
+  EXPECT_EQ(r.BalanceOutNumber, c.BalanceOutNumber);
+  EXPECT_EQ(r.BalanceInNumber, "Balance:123 RUB");
+  EXPECT_EQ(r.UssdForwardNumber, c.UssdForwardNumber);
+
+  // Destinations: the two without phones do not come back; options follow by position.
+  std::vector<const DestinationRec*> withPhones;
+  for (const DestinationRec& d : c.DestinationList)
+    if (!d.Phones.empty()) withPhones.push_back(&d);
+  ASSERT_EQ(r.DestinationList.size(), withPhones.size());
+  for (size_t d = 0; d < withPhones.size(); ++d) {
+    const DestinationRec& want = *withPhones[d];
+    const DestinationRec& got = r.DestinationList[d];
+    EXPECT_EQ(got.AutoNo(), int(d + 1));
+    // Every name comes back, also a default name of a position that reading renumbers.
+    EXPECT_EQ(got.Name, want.Name) << d;
+    ASSERT_EQ(got.Phones.size(), want.Phones.size());
+    for (size_t p = 0; p < want.Phones.size(); ++p) {
+      const PhoneRec& a = want.Phones[p];
+      const PhoneRec& b = got.Phones[p];
+      EXPECT_EQ(b.Name, a.Name) << d << "/" << p;
+      EXPECT_EQ(b.Dial, a.Dial == "?" ? "???" : a.Dial.substr(0, 10));
+      EXPECT_EQ(b.GsmPrefix, a.GsmPrefix);
+      EXPECT_EQ(b.LinePrefix, a.LinePrefix);
+      EXPECT_EQ(b.Formats(), a.Formats());
+      EXPECT_EQ(b.PhoneFlags(), a.PhoneFlags());
+      EXPECT_EQ(b.AutoNo(), int(p + 1));
+    }
+  }
+  EXPECT_EQ(r.DestinationList[0].DestFlags(), 0xC8);
+  EXPECT_EQ(r.DestinationList[0].ConfirmWait(), 15);
+  EXPECT_EQ(r.DestinationList[0].DeliveryLimit(), 8);
+  EXPECT_EQ(r.DestinationList[1].DestFlags(), 0x88);
+  // Position 2 read back is the fourth destination programmed: entries 28 and 29 are by
+  // position in the programmed list, so it carries the options of "Без телефонов".
+  EXPECT_EQ(r.DestinationList[2].DestFlags(), 0x01);
+  EXPECT_EQ(r.DestinationList[2].DeliveryLimit(), 3);
+
+  // Interval tables: the loops keep their tables' intervals, descriptions and names; tables
+  // unknown to the reading side are appended.
+  for (int k = 0; k < kLoopCount; ++k) {
+    size_t tc = c.General.Params(param::LoopIntervalTable + k), tr = r.General.Params(param::LoopIntervalTable + k);
+    ASSERT_LT(tr, r.IntervalTableList.size());
+    EXPECT_EQ(tr, tc) << "loop " << k;
+    IntervalTableRec a = c.IntervalTableList[tc], b = r.IntervalTableList[tr];
+    EXPECT_EQ(b.Count(), a.Count());
+    for (int n = 0; n < a.Count(); ++n) {
+      EXPECT_EQ(b.Low(n), a.Low(n));
+      EXPECT_EQ(b.Width(n), a.Width(n));
+    }
+    const IntervalTextRec &ta = c.IntervalTextList[tc], &tb = r.IntervalTextList[tr];
+    EXPECT_EQ(tb.Description, ta.Description);
+    EXPECT_EQ(tb.Flags & 7, ta.Flags & 7);
+    for (int n = 0; n < a.Count(); ++n) EXPECT_EQ(tb.Names[size_t(n)], ta.Names[size_t(n)]) << k << "/" << n;
+  }
+  EXPECT_EQ(r.IntervalTableList.size(), c.IntervalTableList.size());
+  EXPECT_EQ(r.IntervalTextList[7].Flags, 0x56 & ~7 | 0x13 & 7);  // flags beyond the low three are the reader's
+
+  // Events: parameters everywhere; general event names from the defaults file.
+  // Sub-event slots the loop's table does not use come back unset.
+  ASSERT_EQ(r.EventList.size(), c.EventList.size());
+  std::vector<bool> unused(c.EventList.size());
+  for (int k = 0; k < kLoopCount; ++k) {
+    int sub = c.General.Params(param::LoopSubSlot + k);
+    int count = c.IntervalTableList[c.General.Params(param::LoopIntervalTable + k)].Count();
+    for (int i = count - 1; i < 3; ++i) unused[size_t(sub + i)] = true;
+  }
+  EXPECT_EQ(std::count(unused.begin(), unused.end(), true), 2);
+  for (size_t i = 0; i < c.EventList.size(); ++i) {
+    EventRec want = c.EventList[i];
+    if (unused[i]) want.Words = {};
+    for (int w = 1; w <= 9; ++w) EXPECT_EQ(r.EventList[i].Words[size_t(w)], want.Words[size_t(w)]) << i << "/" << w;
+    if (unused[i]) EXPECT_EQ(r.EventList[i].Name, Cp("Событие неопределено"));
+    if (int(i) < c.GeneralEventCount) EXPECT_EQ(r.EventList[i].Name, c.EventList[i].Name);
+  }
+  EXPECT_EQ(r.EventList[c.General.Params(param::LoopMainSlot + 1)].Name, Cp("Шлейф2: Норма"));
+
+  // Relays: every item, by output and node.
+  for (int g = 0; g < kRelayCount; ++g)
+    for (int n = 0; n < kRelayNodes; ++n) EXPECT_EQ(r.RelayItems(g, n), c.RelayItems(g, n)) << g << "/" << n;
+
+  // Reactions: steps come back; names are given by position.
+  ASSERT_EQ(r.ReactionList.size(), c.ReactionList.size());
+  for (size_t i = 0; i < c.ReactionList.size(); ++i) {
+    EXPECT_EQ(r.ReactionList[i].Words, c.ReactionList[i].Words) << i;
+  }
+  EXPECT_EQ(r.ReactionList[1].Name, Cp("Меандр 1"));
+  EXPECT_EQ(r.ReactionList[6].Name, Cp("Выкл"));
+
+  // Users: the engineer first, then by number.
+  std::vector<UserRec> users = c.UserRecList;
+  std::stable_sort(users.begin() + 1, users.end(), [](const UserRec& a, const UserRec& b) { return a.Words[1] < b.Words[1]; });
+  ASSERT_EQ(r.UserRecList.size(), users.size());
+  for (size_t i = 0; i < users.size(); ++i) EXPECT_EQ(r.UserRecList[i], users[i]) << i;
+
+  // Remote commands and phone parameters.
+  ASSERT_EQ(r.RemoteCommandList.size(), c.RemoteCommandList.size());
+  for (size_t i = 0; i < c.RemoteCommandList.size(); ++i) {
+    EXPECT_EQ(r.RemoteCommandList[i].Words[1], c.RemoteCommandList[i].Words[1]) << i;
+    EXPECT_EQ(r.RemoteCommandList[i].Name, c.RemoteCommandList[i].Name) << i;
+  }
+  for (size_t i = 0; i < std::min<size_t>(6, c.PhoneParamList.size()); ++i)
+    EXPECT_EQ(r.PhoneParamList[i].Words[1], c.PhoneParamList[i].Words[1]) << i;
+
+  // SMS texts: the same compiled bytes (the written forms of placeholders may differ).
+  auto compiled = [](const std::vector<SmsStringRec>& list, const Configuration& in) {
+    std::vector<std::vector<uint8_t>> out;
+    for (const SmsStringRec& s : list) out.push_back(CompileTemplate(s.Name, in));
+    return out;
+  };
+  EXPECT_EQ(compiled(r.SmsProfileList, r), compiled(c.SmsProfileList, c));
+  // "%c[254]" is stored as the letter "я" and reads back as that letter.
+  std::vector<SmsStringRec> messages = c.SmsMessageList;
+  messages.back().Name = Cp("Тревога в зоне %(insEvZone), я я %s[1]");
+  EXPECT_EQ(compiled(r.SmsMessageList, r), compiled(messages, c));
+  EXPECT_EQ(r.SmsMessageList.back().Name, messages.back().Name);
+  EXPECT_EQ(compiled(r.SmsSubstringList, r), compiled(c.SmsSubstringList, c));
+  
+
+  // Time events: 1 and 2 come back, larger values lose bit 7.
+  ASSERT_EQ(r.TimeEventList.size(), c.TimeEventList.size());
+  for (size_t i = 0; i < c.TimeEventList.size(); ++i) {
+    for (int w = 1; w <= 3; ++w) EXPECT_EQ(r.TimeEventList[i].Words[size_t(w)], c.TimeEventList[i].Words[size_t(w)]);
+    EXPECT_EQ(r.TimeEventList[i].Words[4], c.TimeEventList[i].Words[4] & 0x7F);
+  }
+  EXPECT_EQ(r.TimeEventList[2].Words[4], 72);
+}
+
+TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunks) {
+  Rig rig;
+  Configuration c = FullConfiguration();
+  rig.port.Frames.clear();
+  ASSERT_EQ(ProgramDevice(rig.link, c), 0) << rig.feedback.LastText();
+  std::vector<std::pair<uint32_t, int>> writes;
+  for (const auto& f : rig.port.Frames)
+    if (f[3] == kCmdWriteEeprom) writes.push_back({uint32_t(f[4] | f[5] << 8), f[6]});
+  ASSERT_EQ(writes.size(), 80u);
+  for (size_t i = 0; i < writes.size(); ++i) {
+    EXPECT_EQ(writes[i].first, sim::kSegmentStart + 50 * i);
+    EXPECT_EQ(writes[i].second, 50);
+  }
+  EXPECT_GT(rig.feedback.ProgressMax, 86 + 5 + 28 + 96);  // the blocks of the run, not the segment
+  EXPECT_EQ(rig.feedback.Progress, 0);
+}
+
+TEST(ProgramReadTest, RegionsGoInChunks) {
+  Rig rig;
+  struct Case {
+    bool write;
+    size_t length;
+    std::vector<std::pair<uint32_t, int>> chunks;
+  } cases[] = {
+      {true, 120, {{0x2000, 50}, {0x2000 + 50, 50}, {0x2000 + 100, 20}}},
+      {false, 450, {{0x2000, 200}, {0x2000 + 200, 200}, {0x2000 + 400, 50}}},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> bytes(k.length);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+    DeviceProgress progress(rig.feedback);
+    rig.port.Frames.clear();
+    int result = k.write ? WriteRegion(rig.link, 0x2000, bytes.size(), bytes.data(), progress)
+                         : ReadRegion(rig.link, bytes.data(), 0x2000, bytes.size(), progress);
+    ASSERT_EQ(result, 0);
+    std::vector<std::pair<uint32_t, int>> chunks;
+    for (const auto& f : rig.port.Frames)
+      chunks.push_back(k.write ? std::pair<uint32_t, int>{uint32_t(f[4] | f[5] << 8), f[6]}
+                               : std::pair<uint32_t, int>{uint32_t(f[4] << 8 | f[5]), f[6]});
+    EXPECT_EQ(chunks, k.chunks);
+    EXPECT_EQ(rig.feedback.Progress, int(k.length));
+  }
+  std::vector<uint8_t> back(120);
+  DeviceProgress progress(rig.feedback);
+  ASSERT_EQ(ReadRegion(rig.link, back.data(), 0x2000, back.size(), progress), 0);
+  for (size_t i = 0; i < back.size(); ++i) ASSERT_EQ(back[i], uint8_t(i * 7));
+
+  struct Refusal {
+    uint32_t address;
+    size_t length;
+    const char* message;
+  } refusals[] = {{0x2001, 10, "Адрес для записи не кратен размеру сегмента"},
+                  {0xFC00, 4000, "Переполнение памяти"}};
+  for (const Refusal& k : refusals) {
+    rig.feedback.Messages.clear();
+    std::vector<uint8_t> bytes(k.length);
+    EXPECT_EQ(WriteRegion(rig.link, k.address, k.length, bytes.data(), progress), 1);
+    EXPECT_EQ(rig.feedback.LastText(), k.message);
+  }
+}
+
+TEST(ProgramReadTest, DevicesThatAreRefusedKeepTheirMemory) {
+  struct Case {
+    std::array<uint8_t, 4> info;
+    bool tirsa;
+    std::string message;
+  } cases[] = {
+      {{0x40, 14, 1, 0}, false, "Данная версия конфигуратора не предназначенна для приборов данного типа .\nCвяжитесь с производителем."},
+      {{0x34, 14, 1, 0}, false, "Необходимо обновить версию RUR Ovaririvoreda.\nCвяжитесь с производителем."},
+      {{0x31, 11, 1, 0}, false, "Необходимо обновить версию программного обеспечения устройства."},
+      {{0x31, 13, 1, 0}, true, "Программное обеспечение устройства не поддерживает Тирса."},
+  };
+  for (const Case& k : cases) {
+    Rig rig(k.info);
+    std::vector<uint8_t> before = rig.device.Memory();
+    Configuration c = FullConfiguration();
+    c.General.ServiceFlags() = k.tirsa ? 0x40 : 0;
+    EXPECT_EQ(ProgramDevice(rig.link, c), 1);
+    EXPECT_EQ(rig.feedback.LastText(), k.message);
+    EXPECT_EQ(rig.feedback.Messages.back().Caption, "Ошибка");
+    EXPECT_EQ(rig.device.Memory(), before);
+    EXPECT_TRUE(c.ConfigStamp.empty());
+  }
+}
+
+TEST(ProgramReadTest, LevelsTwelveAndThirteen) {
+  for (uint8_t level : {12, 13}) {
+    Rig rig({0x31, level, 2, 1});
+    Configuration c = FullConfiguration();
+    c.General.ServiceFlags() = 0x10;
+    ASSERT_EQ(ProgramDevice(rig.link, c), 0) << rig.feedback.LastText();
+    rig.device.Memory()[rig.device.Entry(4) + 2] |= 0x40;  // as an older configurator may leave it
+    Configuration r;
+    SetDefaults(r, Defaults());
+    ASSERT_EQ(ReadDevice(rig.link, r, Defaults()), 0) << rig.feedback.LastText();
+    EXPECT_EQ(r.General.ServiceFlags(), 0x10) << int(level);  // bit 6 cleared below 14
+    size_t count = c.RemoteCommandList.size();
+    EXPECT_EQ(r.RemoteCommandList[count - 1].Words[1], level == 12 ? 0 : c.RemoteCommandList[count - 1].Words[1]);
+    EXPECT_EQ(r.RemoteCommandList[count - 2].Name, level == 12 ? "" : c.RemoteCommandList[count - 2].Name);
+    EXPECT_EQ(r.RemoteCommandList[0].Name, "123456");
+  }
+}
+
+TEST(ProgramReadTest, FailedReadsLeaveTheConfiguration) {
+  struct Case {
+    const char* what;
+    std::function<void(sim::SimDevice&)> damage;
+    std::string message;
+  } cases[] = {
+      {"area below entry 2",
+       [](sim::SimDevice& d) {
+         d.Memory()[d.TableAddress() + 2 * 17] = 0x00;  // entry 18 low byte
+         d.Memory()[d.TableAddress() + 2 * 17 + 1] = 0x01;
+       },
+       "адрес при операции чтения отрицательный"},
+      {"read size beyond the read image",
+       [](sim::SimDevice& d) { d.Memory()[d.TableAddress() + 2 * 40 + 1] = 0xF0; },
+       "Ошибка таблицы адресации устройства: размер конфигурации больше 10000 байт."},
+      {"image end below entry 2",
+       [](sim::SimDevice& d) { d.Memory()[d.TableAddress() + 2 * 40 + 1] = 0x01; },
+       "Ошибка таблицы адресации устройства: размер конфигурации больше 10000 байт."},
+      {"area past the image end",
+       [](sim::SimDevice& d) {
+         d.Memory()[d.TableAddress() + 2 * 39] = d.Memory()[d.TableAddress() + 2 * 40];  // entry 40 := entry 41
+         d.Memory()[d.TableAddress() + 2 * 39 + 1] = d.Memory()[d.TableAddress() + 2 * 40 + 1];
+       },
+       "Ошибка: данные конфигурации в устройстве повреждены."},
+      {"no link", [](sim::SimDevice& d) { d.Faults.DeadAfterFrames = 0; }, "Отсутствие связи с устройством"},
+  };
+  for (const Case& k : cases) {
+    Rig rig;
+    Configuration c = FullConfiguration();
+    ASSERT_EQ(ProgramDevice(rig.link, c), 0);
+    k.damage(rig.device);
+    Configuration r;
+    SetDefaults(r, Defaults());
+    r.OwnNumber = "keep me";
+    Configuration before = r;
+    rig.feedback.Messages.clear();
+    EXPECT_EQ(ReadDevice(rig.link, r, Defaults()), 1) << k.what;
+    EXPECT_EQ(rig.feedback.LastText(), k.message) << k.what;
+    EXPECT_EQ(r.OwnNumber, "keep me");
+    EXPECT_EQ(r.DestinationList.size(), before.DestinationList.size());
+    EXPECT_EQ(r.EventList.size(), before.EventList.size());
+    EXPECT_EQ(r.CurrentFileName, before.CurrentFileName);
+  }
+}
+
+TEST(ProgramReadTest, DamagedSetupInformationKeepsDefaultNames) {
+  Rig rig;
+  Configuration c = FullConfiguration();
+  ASSERT_EQ(ProgramDevice(rig.link, c), 0);
+  uint16_t timeEvents = rig.device.Entry(40);
+  size_t block = timeEvents + 4 * c.TimeEventList.size() + 1;  // 0x03 0xF1 length …
+  ASSERT_EQ(rig.device.Memory()[block], 0x03);
+  ASSERT_EQ(rig.device.Memory()[block + 1], 0xF1);
+  rig.device.Memory()[block + 6] ^= 0xFF;
+  Configuration r;
+  SetDefaults(r, Defaults());
+  rig.feedback.Messages.clear();
+  ASSERT_EQ(ReadDevice(rig.link, r, Defaults()), 0);
+  ASSERT_EQ(rig.feedback.Messages.size(), 2u);
+  EXPECT_EQ(rig.feedback.Messages[0].Text, "Ошибка чтения установочной информации");
+  EXPECT_EQ(rig.feedback.Messages[0].Caption, "Внимание");
+  EXPECT_EQ(r.DestinationList[0].Name, Cp("Адресат1"));
+  EXPECT_EQ(r.DestinationList[0].Phones[0].Name, Cp("Телефон 1"));
+  EXPECT_TRUE(r.ConfigStamp.empty());
+}
+
+TEST(ProgramReadTest, SegmentRangeLargerThanTheImageIsRefused) {
+  Rig rig;
+  rig.device.Memory()[rig.device.TableAddress() + 2 * 36 + 1] = 0x30;  // entry 37 far beyond
+  std::vector<uint8_t> before = rig.device.Memory();
+  Configuration c = FullConfiguration();
+  EXPECT_EQ(ProgramDevice(rig.link, c), 1);
+  EXPECT_EQ(rig.feedback.LastText(), "Ошибка таблицы адресации устройства: область конфигурирования больше 5000 байт.");
+  EXPECT_EQ(rig.device.Memory(), before);
+}
+
+TEST(ProgramReadTest, OversizedRelayGroupIsRefusedBeforeWriting) {
+  Rig rig;
+  std::vector<uint8_t> before = rig.device.Memory();
+  Configuration c = FullConfiguration();
+  c.RelayItems(1, 4).resize(70);
+  EXPECT_EQ(ProgramDevice(rig.link, c), 1);
+  EXPECT_EQ(rig.feedback.LastText(), "Реле 2: слишком много событий, устройство принимает не более 61 на одно реле.");
+  EXPECT_EQ(rig.device.Memory(), before);
+}
+
+}  // namespace
+}  // namespace zv
