@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,10 +83,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->isVisible(), !closed);
   }
 
-  void closeBoxAsksNothingAndEndsTheTerminal() {
+  void closeBoxAsksNothingAndEndsTheProgram() {
     form_->show();
     form_->TabSheet7->CheckBox48->setChecked(true);
-    QVERIFY(form_->close());
+    // A non-modal dialog left open does not keep the program alive.
+    auto* smsEditor = form_->findChild<QDialog*>(QStringLiteral("Form7"));
+    QVERIFY(smsEditor);
+    smsEditor->show();
+    QTimer guard;  // ends the loop should closing fail to
+    guard.setSingleShot(true);
+    bool loopEndedByGuard = false;
+    connect(&guard, &QTimer::timeout, [&] {
+      loopEndedByGuard = true;
+      QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, form_, [this] { form_->close(); });
+    QCoreApplication::exec();
+    QVERIFY(!loopEndedByGuard);
     QVERIFY(!form_->isVisible());
     QVERIFY(recorder_->Messages.empty());
     QVERIFY(!form_->TabSheet7->CheckBox48->isChecked());
