@@ -123,10 +123,12 @@ void DecodeEvents(DecodeContext& x) {
   Configuration& c = x.Config;
   GeneralSettings& g = c.General;
   ImageCursor area = x.Area(kEventsEntry);
+  // A slot beyond the memory read (a device that was never programmed holds no events) is an
+  // unset event.
   auto record = [&](int slot) {
-    ImageCursor at = area;
-    at.Skip(kEventRecordSize * size_t(slot));
-    return DecodeEventRecord(at.Take(kEventRecordSize));
+    size_t at = area.Position() + kEventRecordSize * size_t(slot);
+    if (at > x.ReadImage.size() || x.ReadImage.size() - at < kEventRecordSize) return EventRec{};
+    return DecodeEventRecord(x.ReadImage.data() + at);
   };
   auto& events = c.EventList;
   events.clear();
@@ -213,7 +215,7 @@ void DecodeIntervalTables(DecodeContext& x) {
     if (size_t(position) >= kMaxIntervalTables) throw DeviceDataError("too many interval tables");
     a.Skip(1);
     int count = a.Next() & 0x0F;
-    if (count < 1 || count > IntervalTableRec::kMaxIntervals) throw DeviceDataError("interval count");
+    if (count > IntervalTableRec::kMaxIntervals) throw DeviceDataError("interval count");
     IntervalTableRec table;
     table.Count() = count;
     for (int n = 0; n < count; ++n) {

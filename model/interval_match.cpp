@@ -45,7 +45,7 @@ int MatchIntervalTable(Configuration& c, const IntervalTableRec& table, int posi
   int count = std::clamp(added.Count(), 0, int(IntervalTableRec::kMaxIntervals));
   IntervalTextRec text;
   text.Flags = 0x56;  // guard and control names, may be chosen, highlighted
-  text.Description = Utf8ToCp1251(FormatPeriod(count - 1, PeriodUnit::Intervals));
+  text.Description = Utf8ToCp1251(FormatPeriod(std::max(count - 1, 0), PeriodUnit::Intervals));
   static const std::string kNormal = Utf8ToCp1251("норма");
   static const std::string kInterval = Utf8ToCp1251("Интервал ");
   for (int n = 0; n < count; ++n)

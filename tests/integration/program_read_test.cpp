@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "link/device_commands.h"
 #include "link/device_regions.h"
 #include "link/program_device.h"
 #include "link/read_device.h"
@@ -628,6 +629,51 @@ TEST(ProgramReadTest, OversizedRelayGroupIsRefusedBeforeWriting) {
   EXPECT_EQ(ProgramDevice(rig.link, c), 1);
   EXPECT_EQ(rig.feedback.LastText(), "Реле 2: слишком много событий, устройство принимает не более 61 на одно реле.");
   EXPECT_EQ(rig.device.Memory(), before);
+}
+
+TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {
+  struct Case {
+    std::string password;
+    bool program;
+    int result;
+    std::string message;
+  } cases[] = {
+      {"1234", true, 0, "Устройство запрограммированно"},
+      {"1234", false, 0, "Настройки считаны"},
+      {"9999", true, 1, "TakeAccess: неверный пароль или ошибка доступа"},
+      {"9999", false, 1, "TakeAccess: неверный пароль или ошибка доступа"},
+  };
+  for (const Case& k : cases) {
+    ManualClock clock;
+    sim::SimDevice device(clock, Rig::Settings({0x31, 14, 5, 6}));
+    sim::SimPort simPort(device, clock);
+    test::RecordingFeedback feedback;
+    ComPort port(simPort, feedback, clock);
+    int opened = 0, closed = 0;
+    port.OnClose = [&] { ++closed; };
+    Configuration c = FullConfiguration();
+    Configuration before = c;
+    int result = k.program ? ProgramDeviceCommand(port, k.password, c, {}, [&] { ++opened; })
+                           : ReadDeviceCommand(port, k.password, c, Defaults(), {}, [&] { ++opened; });
+    EXPECT_EQ(result, k.result) << feedback.LastText();
+    EXPECT_EQ(feedback.LastText(), k.message);
+    EXPECT_EQ(opened, 1);
+    EXPECT_GE(closed, 1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(feedback.Progress, 0);
+    if (result != 0) EXPECT_EQ(c.ConfigStamp, before.ConfigStamp);
+  }
+  // A port that cannot be opened stops before anything else.
+  ManualClock clock;
+  sim::SimDevice device(clock);
+  sim::SimPort simPort(device, clock);
+  simPort.NextOpenResult = PortOpenResult::CannotOpen;
+  test::RecordingFeedback feedback;
+  ComPort port(simPort, feedback, clock);
+  Configuration c;
+  int opened = 0;
+  EXPECT_EQ(ProgramDeviceCommand(port, "1234", c, {}, [&] { ++opened; }), 1);
+  EXPECT_EQ(opened, 0);
 }
 
 }  // namespace
