@@ -69,6 +69,13 @@ DefaultsCrcReading ReadDefaultsCrc(const std::string& path) {
   return reading;
 }
 
+DefaultsCrcReading ReadDefaultsCrcText(const std::string& text) {
+  DefaultsCrcReading reading;
+  reading.Opened = true;
+  ReadTokens(text, reading);
+  return reading;
+}
+
 uint16_t DefaultsCrcOfText(const std::string& text) {
   DefaultsCrcReading reading;
   ReadTokens(text, reading);

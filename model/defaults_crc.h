@@ -16,6 +16,7 @@ struct DefaultsCrcReading {
 
 DefaultsCrcReading ReadDefaultsCrc(const std::string& path);
 uint16_t DefaultsCrcOfText(const std::string& text);  // the register over a text's tokens
+DefaultsCrcReading ReadDefaultsCrcText(const std::string& text);  // as a file's content
 
 // Compute mode: the register of the file (1 when it cannot be opened).
 uint16_t ComputeDefaultsCrc(const std::string& path);

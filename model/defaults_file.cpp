@@ -79,6 +79,31 @@ class IniReader {
   CSimpleIniA ini_;
 };
 
+// Stores the integrity value of the text as it will be written (its own token is not summed);
+// true when the written text will pass the check.
+bool Seal(CSimpleIniA& ini) {
+  ini.SetValue(kCrcKey, kCrcKey, "0");
+  std::string draft;
+  ini.Save(draft);
+  ini.SetValue(kCrcKey, kCrcKey, std::to_string(DefaultsCrcOfText(draft)).c_str());
+  std::string sealed;  // Save appends
+  ini.Save(sealed);
+  const DefaultsCrcReading reading = ReadDefaultsCrcText(sealed);
+  return reading.Stored == long(reading.Computed);
+}
+
+void MoveSectionToEnd(CSimpleIniA& ini, const char* section) {
+  CSimpleIniA::TNamesDepend keys;
+  ini.GetAllKeys(section, keys);
+  keys.sort(CSimpleIniA::Entry::LoadOrder());
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const auto& key : keys)
+    if (std::string(key.pItem) != kCrcKey)
+      entries.emplace_back(key.pItem, ini.GetValue(section, key.pItem, ""));
+  ini.Delete(section, nullptr, true);
+  for (const auto& [key, value] : entries) ini.SetValue(section, key.c_str(), value.c_str());
+}
+
 // One writing step: read the file, apply `change`, optionally store the new integrity value,
 // and rewrite the file only when its content changes. With `mustExist` a missing file is left
 // missing (nothing to keep intact).
@@ -98,12 +123,11 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   ini.Save(before);
   if (!before.empty() && before.back() != '\n') before += '\n';
   change(ini);
-  if (withIntegrity) {
-    // The value is computed over the text as it will be written; its own token is not summed.
-    ini.SetValue(kCrcKey, kCrcKey, "0");
-    std::string draft;
-    ini.Save(draft);
-    ini.SetValue(kCrcKey, kCrcKey, std::to_string(DefaultsCrcOfText(draft)).c_str());
+  if (withIntegrity && !Seal(ini)) {
+    // The check takes the last "$CRC=" token of the file: another one after the section
+    // "$CRC" (a key of that name elsewhere, say) would win. The section then goes last.
+    MoveSectionToEnd(ini, kCrcKey);
+    if (!Seal(ini)) return false;
   }
   std::string after;
   if (ini.Save(after) < 0) return false;

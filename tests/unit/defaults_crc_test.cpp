@@ -147,6 +147,20 @@ TEST(DefaultsCrc, WriteIntegrityValueSealsAnEditedFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
 }
 
+TEST(DefaultsCrc, SealingWinsOverALaterStrayValue) {
+  // The check takes the last "$CRC=" token; a key of that name in a later section would win
+  // over the stored value unless the section "$CRC" moves to the end.
+  test::TempDir dir;
+  const std::string path =
+      dir.Write("s.ini", "[$CRC]\n$CRC=1\nNote=kept\n[A]\n$CRC=0x10\nKey=v\n");
+  DefaultsFile file(path);
+  ASSERT_TRUE(file.WriteIntegrityValue());
+  test::RecordingFeedback fb;
+  EXPECT_EQ(CheckDefaultsCrc(path, fb), 0);
+  EXPECT_EQ(file.ReadString("A", "Key", ""), "v");
+  EXPECT_EQ(file.ReadString("$CRC", "Note", ""), "kept");
+}
+
 TEST(DefaultsCrc, DeliveredFileIsIntact) {
   const char* source = std::getenv("ZV_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "ZV_SOURCE_DIR is set by ctest";
