@@ -43,7 +43,11 @@ int ComPort::OpenPort() {
       return 3;
   }
   port_.Purge();
-  SetPortTimeouts(100, 1, 100, 1, 1);
+  // 1 ms per byte is the wire time of a byte down to 10 000 baud; below that a 200-byte answer
+  // would outlast its own time-out, so the per-byte allowance grows to the byte's wire time.
+  const uint32_t baud = BaudRate();
+  const uint32_t perByte = baud >= 10000 ? 1 : (10000 + baud - 1) / baud;
+  SetPortTimeouts(100, perByte, 100, perByte, 1);
   return 0;
 }
 

@@ -33,7 +33,9 @@ class ComPort {
 
   // 0 success; 1 the port cannot be opened; 2 its settings cannot be read; 3 the new settings
   // are refused. Every failure has been reported and leaves the port closed. Ends terminal mode
-  // first, so that a device operation never shares the port with the terminal thread.
+  // first, so that a device operation never shares the port with the terminal thread. Sets the
+  // device time-outs 100, 1, 100, 1, 1 (below 10 000 baud the two per-byte values become the
+  // byte's wire time in whole ms: 2 at 9600, 3 at 4800, 5 at 2400).
   int OpenPort();
   // Stops the terminal thread (if any), runs OnClose, closes the port. Always 0.
   int ClosePort();

@@ -145,6 +145,13 @@ size_t PosixSerialPort::Write(const uint8_t* data, size_t count) {
     if (::poll(&p, 1, waitMs) < 0 && errno != EINTR) break;
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
   }
+  // A write is complete when its bytes have left, as the device protocol's time-outs assume:
+  // the answer wait must not start while a slow line is still sending the request.
+  int queued = 0;
+  while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
+    if (total > 0 && NowMs() >= deadline) break;
+    ::poll(nullptr, 0, 1);
+  }
   return done;
 }
 

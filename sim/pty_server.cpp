@@ -55,62 +55,63 @@ bool PtyServer::Open(std::string& error) {
 }
 
 void PtyServer::Serve(const std::atomic<bool>& stop, const std::function<void()>& idle) {
+  using std::chrono::steady_clock;
   const Micro byteTime = PaceBaud ? Micro(10'000'000 / PaceBaud) : Micro(0);
   std::deque<uint8_t> pending;
-  SteadyTime nextByteAt = std::chrono::steady_clock::now();
-  SteadyTime lastTraffic = nextByteAt;
+  SteadyTime nextOutAt = steady_clock::now();
+  SteadyTime lastTraffic = nextOutAt;
   bool quietReported = true;
   uint8_t buffer[4096];
 
   while (!stop) {
+    SteadyTime now = steady_clock::now();
+    if (pending.empty()) nextOutAt = std::max(nextOutAt, now);
     int waitMs = 20;
-    if (!pending.empty() && PaceBaud) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          nextByteAt - std::chrono::steady_clock::now());
-      waitMs = int(std::clamp<int64_t>(left.count(), 0, 20));
-    } else if (!pending.empty()) {
-      waitMs = 1;
-    }
+    if (!pending.empty())
+      waitMs = PaceBaud ? int(std::clamp<int64_t>(
+                              std::chrono::duration_cast<std::chrono::milliseconds>(nextOutAt - now).count(), 0, 20))
+                        : 0;
     pollfd p{master_, POLLIN, 0};
     ::poll(&p, 1, waitMs);
 
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
-      if (PaceBaud) std::this_thread::sleep_for(byteTime * n);  // the request's time on the wire
+      // The request reaches the device only after its bytes' time on the wire.
+      if (PaceBaud) std::this_thread::sleep_for(byteTime * n);
       std::lock_guard<std::mutex> lock(lock_);
       device_.Receive(buffer, size_t(n));
-      lastTraffic = std::chrono::steady_clock::now();
+      lastTraffic = steady_clock::now();
       quietReported = false;
     }
     {
       std::lock_guard<std::mutex> lock(lock_);
       while (device_.OutputPending()) {
+        if (pending.empty()) nextOutAt = std::max(nextOutAt, steady_clock::now());
         const size_t got = device_.TakeOutput(buffer, sizeof buffer);
-        if (pending.empty() && PaceBaud)
-          nextByteAt = std::max(nextByteAt, std::chrono::steady_clock::now());
         pending.insert(pending.end(), buffer, buffer + got);
       }
     }
     if (!pending.empty()) {
-      size_t release = pending.size();
+      // Answers leave one byte per byte time.
+      size_t release = std::min(pending.size(), sizeof buffer);
       if (PaceBaud) {
-        const auto now = std::chrono::steady_clock::now();
+        now = steady_clock::now();
         release = 0;
-        while (release < pending.size() && nextByteAt <= now) {
+        for (SteadyTime at = nextOutAt; release < pending.size() && release < sizeof buffer && at <= now;
+             at += byteTime)
           ++release;
-          nextByteAt += byteTime;
-        }
       }
-      release = std::min(release, sizeof buffer);
       std::copy_n(pending.begin(), release, buffer);
-      const ssize_t written = release ? ::write(master_, buffer, release) : 0;
       // Bytes the terminal cannot take now are offered again on the next pass.
-      if (written > 0) pending.erase(pending.begin(), pending.begin() + written);
-      if (written >= 0 && size_t(written) < release && PaceBaud) nextByteAt -= byteTime * (release - size_t(written));
-      lastTraffic = std::chrono::steady_clock::now();
+      const ssize_t written = release ? ::write(master_, buffer, release) : 0;
+      if (written > 0) {
+        pending.erase(pending.begin(), pending.begin() + written);
+        nextOutAt += byteTime * written;
+      }
+      lastTraffic = steady_clock::now();
     }
     if (!quietReported && pending.empty() &&
-        std::chrono::steady_clock::now() - lastTraffic > std::chrono::milliseconds(200)) {
+        steady_clock::now() - lastTraffic > std::chrono::milliseconds(200)) {
       quietReported = true;
       if (idle) {
         std::lock_guard<std::mutex> lock(lock_);

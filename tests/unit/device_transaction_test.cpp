@@ -192,19 +192,36 @@ TEST_F(ComPortTest, RestartWithAWrongPasswordStopsAfterTheAccessMessage) {
 
 TEST_F(ComPortTest, OpensTheChosenPortAtTheChosenSpeedWithTheDeviceTimeouts) {
   com.PortIndex = 7;
-  com.BaudIndex = 2;
   EXPECT_EQ(com.OpenPort(), 0);
   EXPECT_EQ(port.OpenedName, "COM8");
-  EXPECT_EQ(port.OpenedBaud, 9600u);
+  EXPECT_EQ(port.OpenedBaud, 115200u);
   EXPECT_EQ(port.Timeouts.ReadInterval, 100u);
   EXPECT_EQ(port.Timeouts.ReadTotalMultiplier, 1u);
   EXPECT_EQ(port.Timeouts.ReadTotalConstant, 100u);
   EXPECT_EQ(port.Timeouts.WriteTotalMultiplier, 1u);
   EXPECT_EQ(port.Timeouts.WriteTotalConstant, 1u);
+  com.BaudIndex = 2;
+  EXPECT_EQ(com.OpenPort(), 0);
+  EXPECT_EQ(port.OpenedBaud, 9600u);
   com.LoaderFastBaud = true;
   EXPECT_EQ(com.OpenPort(), 0);
   EXPECT_EQ(port.OpenedBaud, 115200u);
-  EXPECT_EQ(port.Opens, 2);
+  EXPECT_EQ(port.Opens, 3);
+}
+
+TEST_F(ComPortTest, SlowSpeedsGiveEachByteItsWireTime) {
+  // A 200-byte ReadEEPROM answer takes 862 ms at 2400 baud: 1 ms per byte would cut it off.
+  const struct {
+    int BaudIndex;
+    uint32_t PerByte;
+  } cases[] = {{0, 5}, {1, 3}, {2, 2}, {3, 1}, {7, 1}};
+  for (const auto& c : cases) {
+    com.BaudIndex = c.BaudIndex;
+    ASSERT_EQ(com.OpenPort(), 0);
+    EXPECT_EQ(port.Timeouts.ReadTotalMultiplier, c.PerByte) << BaudListItems()[size_t(c.BaudIndex)];
+    EXPECT_EQ(port.Timeouts.WriteTotalMultiplier, c.PerByte);
+    EXPECT_EQ(port.Timeouts.ReadTotalConstant, 100u);
+  }
 }
 
 TEST_F(ComPortTest, StartsAt115200OnCom1) {

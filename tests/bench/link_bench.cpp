@@ -1,0 +1,86 @@
+// Writes and reads one 4000-byte configuration segment through the real serial layer against
+// the simulated transmitter paced at a baud rate, and prints how long it took against the time
+// its bytes need on the wire. Ratio near 1: the protocol adds little beyond the line itself.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "link/com_port.h"
+#include "link/device_protocol.h"
+#include "link/posix_serial_port.h"
+#include "sim/pty_server.h"
+#include "sim/sim_device.h"
+
+namespace {
+
+class QuietFeedback : public zv::Feedback {
+ public:
+  zv::MessageAnswer Message(const std::string& text, const std::string&, zv::MessageIcon,
+                            zv::MessageButtons) override {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return zv::MessageAnswer::Ok;
+  }
+};
+
+// Wire bytes of one request/answer pair: frames are 5 bytes plus the code and data.
+double WireSeconds(size_t bytes, uint32_t baud) { return double(bytes) * 10.0 / baud; }
+
+void Run(uint32_t baud, int baudIndex) {
+  using namespace zv;
+  sim::SimDevice device(SystemClock());
+  sim::PtyServer server(device);
+  server.PaceBaud = baud;
+  std::string error;
+  if (!server.Open(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  std::atomic<bool> stop{false};
+  std::thread serving([&] { server.Serve(stop); });
+  ::setenv("ZV_COM1", server.Path().c_str(), 1);
+
+  QuietFeedback feedback;
+  PosixSerialPort port;
+  ComPort com(port, feedback);
+  com.BaudIndex = baudIndex;
+  if (com.OpenPort() != 0 || TakeAccess(LinkOf(com), "")) std::exit(1);
+  const DeviceLink link = LinkOf(com);
+  std::vector<uint8_t> segment(4000, 0x5A);
+
+  auto start = std::chrono::steady_clock::now();
+  size_t wire = 0;
+  for (size_t at = 0; at < segment.size(); at += kWriteChunk) {
+    if (WriteEeprom(link, uint16_t(0x0800 + at), segment.data() + at, uint8_t(kWriteChunk))) std::exit(1);
+    wire += (5 + 1 + 3 + kWriteChunk) + (5 + 1);
+  }
+  const double writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double writeWire = WireSeconds(wire, baud);
+
+  start = std::chrono::steady_clock::now();
+  wire = 0;
+  Answer answer;
+  for (size_t at = 0; at < segment.size(); at += kReadChunk) {
+    if (ReadEeprom(link, uint16_t(0x0800 + at), uint8_t(kReadChunk), answer)) std::exit(1);
+    wire += (5 + 1 + 3) + (5 + 2 + kReadChunk);
+  }
+  const double readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double readWire = WireSeconds(wire, baud);
+
+  std::printf("%6u baud  write 4000 B: %.3f s, wire %.3f s, ratio %.2f   read 4000 B: %.3f s, wire %.3f s, ratio %.2f\n",
+              baud, writeSeconds, writeWire, writeSeconds / writeWire, readSeconds, readWire,
+              readSeconds / readWire);
+  com.ClosePort();
+  stop = true;
+  serving.join();
+}
+
+}  // namespace
+
+int main() {
+  Run(115200, 7);
+  Run(57600, 6);
+  Run(19200, 3);
+  return 0;
+}
