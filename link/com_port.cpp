@@ -12,7 +12,9 @@ ComPort::~ComPort() {
   port_.Close();
 }
 
-std::string ComPort::DeviceName() const { return "COM" + std::to_string(PortIndex + 1); }
+std::string ComPort::DeviceName() const {
+  return PortPath.empty() ? "COM" + std::to_string(PortIndex + 1) : PortPath;
+}
 
 uint32_t ComPort::BaudRate() const {
   if (LoaderFastBaud) return 115200;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "link/clock.h"
 #include "link/com_transmit.h"
@@ -24,6 +25,9 @@ class ComPort {
 
   // The selected item of ComboBox22 (0 = "Com1"); set by ComboBox22Change.
   int PortIndex = 0;
+  // A device path opened instead of COM<PortIndex + 1> when not empty: the command-line tool
+  // takes paths as well as COM names. The window program leaves it empty.
+  std::string PortPath;
   // The selected item of ComboBox24 (BaudListItems); the speed used is read at OpenPort.
   int BaudIndex = kDefaultBaudItem;
   // True while the firmware loader window is shown: the port then always opens at 115200.
@@ -43,7 +47,7 @@ class ComPort {
                        uint32_t readTotalConstant, uint32_t writeTotalMultiplier,
                        uint32_t writeTotalConstant);
   bool IsOpen() const { return port_.IsOpen(); }
-  // "COM" followed by PortIndex + 1.
+  // PortPath when set, otherwise "COM" followed by PortIndex + 1.
   std::string DeviceName() const;
   uint32_t BaudRate() const;
 
