@@ -230,7 +230,12 @@ class SettingsFileTest : public ::testing::Test {
     dest.Phones.push_back(phone);
     c.DestinationList.push_back(dest);
     c.RelayItemLists[4].resize(1);
-    c.TimeEventList.resize(1);
+    TimeEventRec timeEvent;
+    timeEvent.Day() = 5;
+    timeEvent.Hour() = 7;
+    timeEvent.Minute() = 30;
+    timeEvent.TargetEvent() = 3;
+    c.TimeEventList.push_back(timeEvent);
     c.IndicationFlags = 0x0F;
     c.VoiceMessageLengths[0] = 300;
     c.DeviceSoftwareVersion = {3, 12};
@@ -513,6 +518,11 @@ TEST_F(SettingsFileTest, EveryPrefixOpensWithoutCrash) {
       EXPECT_EQ(c.DeviceSoftwareVersion[0], whole ? 3 : 0);
     }
     EXPECT_EQ(c.RemoteCommandList.size(), size_t(c.RemoteCommandCount));
+    // Reading again from the defaults keeps the time events and the last relay option; a
+    // record or section cut short is not taken at all.
+    EXPECT_TRUE(c.TimeEventList.empty() || c.TimeEventList == original.TimeEventList);
+    EXPECT_TRUE(c.VoiceMessageLengths == decltype(c.VoiceMessageLengths){} ||
+                c.VoiceMessageLengths == original.VoiceMessageLengths);
   }
 }
 
