@@ -272,7 +272,7 @@ void DecodeRelayGroups(DecodeContext& x) {
         c.RelayItems(g, r).push_back(item);
       }
     }
-    group.Skip((length & 0x7Fu) + 1);
+    if (g + 1 < kRelayCount) group.Skip((length & 0x7Fu) + 1);
   }
 }
 
