@@ -8,7 +8,7 @@ ComPort::ComPort(SerialPort& port, Feedback& feedback, Clock& clock)
     : port_(port), feedback_(feedback), clock_(clock) {}
 
 ComPort::~ComPort() {
-  transmit_.reset();
+  StopTerminal();
   port_.Close();
 }
 
@@ -24,8 +24,13 @@ uint32_t ComPort::BaudRate() const {
 }
 
 int ComPort::OpenPort() {
-  ClosePort();
   const std::string name = DeviceName();
+  if (TerminalOpen()) {
+    feedback_.Error(name + " занят терминалом.\nСнимите отметку \"Открыть Com порт\" на странице "
+                    "\"Программирование\".");
+    return 1;
+  }
+  ClosePort();
   std::string why;
   switch (port_.Open(name, LineSettings{BaudRate()}, why)) {
     case PortOpenResult::Ok:
@@ -67,9 +72,11 @@ void ComPort::SetPortTimeouts(uint32_t readInterval, uint32_t readTotalMultiplie
                      writeTotalConstant});
 }
 
-bool ComPort::StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged) {
+bool ComPort::StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged,
+                            std::function<void()> stopping) {
   if (!port_.IsOpen()) return false;
   StopTerminal();
+  terminalStopping_ = std::move(stopping);
   SetPortTimeouts(0, 1, 0, 0, 0);
   transmit_ = std::make_unique<ComTransmit>(port_, clock_, std::move(received),
                                             std::move(ctsChanged));
@@ -78,8 +85,10 @@ bool ComPort::StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn
 
 void ComPort::StopTerminal() {
   if (!transmit_) return;
+  if (terminalStopping_) terminalStopping_();
   transmit_->Stop();
   transmit_.reset();
+  terminalStopping_ = nullptr;
 }
 
 bool ComPort::TerminalKey(uint8_t ch) { return transmit_ && transmit_->Append(ch); }

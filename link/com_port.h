@@ -36,8 +36,9 @@ class ComPort {
   std::function<void()> OnClose;
 
   // 0 success; 1 the port cannot be opened; 2 its settings cannot be read; 3 the new settings
-  // are refused. Every failure has been reported and leaves the port closed. Ends terminal mode
-  // first, so that a device operation never shares the port with the terminal thread. Sets the
+  // are refused. Every failure has been reported and leaves the port closed. While terminal
+  // mode holds the port a device operation is refused with result 1 (reported; the terminal
+  // keeps the port), so that it never shares the port with the terminal thread. Sets the
   // device time-outs 100, 1, 100, 1, 1 (below 10 000 baud the two per-byte values become the
   // byte's wire time in whole ms: 2 at 9600, 3 at 4800, 5 at 2400).
   int OpenPort();
@@ -52,9 +53,12 @@ class ComPort {
   uint32_t BaudRate() const;
 
   // Terminal mode (CheckBox48): on an open port sets the terminal time-outs (0, 1, 0, 0, 0) and
-  // starts the transmit thread with the given hand-overs (see ComTransmit). False when no port
-  // is open.
-  bool StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged);
+  // starts the transmit thread with the given hand-overs (see ComTransmit). `stopping` runs on
+  // the caller's thread whenever terminal mode ends, before the thread is waited for: a window
+  // that hands over synchronously releases a waiting hand-over there. False when no port is
+  // open.
+  bool StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged,
+                     std::function<void()> stopping = {});
   // Asks the thread to stop and waits until it has left its loop; the port stays open.
   void StopTerminal();
   bool TerminalOpen() const { return transmit_ != nullptr; }
@@ -70,6 +74,7 @@ class ComPort {
   Feedback& feedback_;
   Clock& clock_;
   std::unique_ptr<ComTransmit> transmit_;
+  std::function<void()> terminalStopping_;
 };
 
 }  // namespace zv
