@@ -56,6 +56,10 @@ const CliCommand kIniCrcCommand = {
     "ini-crc", "FILE [--fix]",
     "print the integrity value of a defaults file (fails when the stored one differs); "
     "--fix stores it",
-    RunIniCrc};
+    RunIniCrc,
+    "Prints the integrity value computed over FILE. Without --fix it fails when the value\n"
+    "stored in the file differs (the window program would refuse to start with it); with\n"
+    "--fix the computed value is stored, after an intended edit of the file.\n\n"
+    "exit code: 0 intact or stored, 1 differs or cannot be read or written, 2 wrong usage"};
 
 }  // namespace zv::cli

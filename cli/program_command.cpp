@@ -1,0 +1,47 @@
+#include "cli/program_command.h"
+
+#include "cli/arguments.h"
+#include "cli/defaults_option.h"
+#include "cli/device_options.h"
+#include "cli/stderr_feedback.h"
+#include "link/device_commands.h"
+#include "link/posix_serial_port.h"
+#include "model/settings_file.h"
+
+namespace zv::cli {
+namespace {
+
+int RunProgram(const Args& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseArgs(args, {kPortOption, kPasswordOption, kBaudOption, kDefaultsOption}, parsed, error))
+    return UsageError(kProgramCommand, error);
+  if (parsed.Positionals.size() != 1) return UsageError(kProgramCommand);
+  DeviceOptions options;
+  if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kProgramCommand, error);
+
+  StderrFeedback feedback;
+  const DefaultsFile defaults(DefaultsPath(parsed));
+  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  Configuration c;
+  if (!OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback)) return kExitFailure;
+
+  PosixSerialPort serial;
+  ComPort port(serial, feedback);
+  ApplyDeviceOptions(options, port);
+  return ProgramDeviceCommand(port, options.Password, c) == 0 ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+const CliCommand kProgramCommand = {
+    "program", "FILE.dat --port COMn|PATH [--password DIGITS] [--baud N] [--defaults FILE]",
+    "program a settings file into the device", RunProgram,
+    "Does what \"Загрузить\" on the page \"Программирование\" does: opens the port, takes access\n"
+    "with the engineer password, writes the whole configuration and closes the port. A terminal\n"
+    "shows the progress. FILE.dat is not changed.\n\n"
+    ZV_CLI_DEVICE_OPTIONS_HELP
+    "  --defaults FILE     the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "exit code: 0 programmed, 1 failed (the message says why), 2 wrong usage"};
+
+}  // namespace zv::cli
