@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -28,7 +29,9 @@ void OnSignal(int) { stopRequested = true; }
 const char* const kUsage = R"(usage: virel-sim [options]
   --link PATH            also reach the terminal through a symbolic link at PATH
   --memory FILE          keep the device memory in FILE between runs
-  --password DIGITS      engineer password (default: empty)
+  --password DIGITS      engineer password (default: empty); visible to other users in the
+                         process list, so prefer --password-file on a shared machine
+  --password-file FILE   read the engineer password from the first line of FILE
   --type N --level N     device type code and software level (default 0x31, 14)
   --version MAJ.MIN      device software version (default 5.6)
   --memory-size N        memory size in bytes (default 98304)
@@ -143,12 +146,22 @@ int main(int argc, char** argv) {
       linkPath = value;
     } else if (name == "--memory") {
       memoryPath = value;
-    } else if (name == "--password") {
-      if (value.find_first_not_of("0123456789") != std::string::npos || value.size() > 6) {
-        std::cerr << "virel-sim: --password takes at most 6 digits\n";
+    } else if (name == "--password" || name == "--password-file") {
+      std::string password = value;
+      if (name == "--password-file") {
+        std::ifstream in(value);
+        if (!in || !std::getline(in, password)) {
+          std::cerr << "virel-sim: cannot read the password from " << value << "\n";
+          ok = false;
+          continue;
+        }
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+      }
+      if (password.find_first_not_of("0123456789") != std::string::npos || password.size() > 6) {
+        std::cerr << "virel-sim: the engineer password is at most 6 digits\n";
         ok = false;
       }
-      settings.Password = value;
+      settings.Password = password;
     } else if (name == "--type" || name == "--level") {
       if (!(ok &= number(name, v))) continue;
       if (!info) info = settings.DeviceInfo;
@@ -302,6 +315,11 @@ int main(int argc, char** argv) {
     std::lock_guard<std::mutex> lock(server.DeviceLock());
     save();
   }
-  if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  // Remove the link only while it still points at this simulator's terminal.
+  if (!linkPath.empty()) {
+    char target[512];
+    const ssize_t length = ::readlink(linkPath.c_str(), target, sizeof target - 1);
+    if (length > 0 && std::string(target, size_t(length)) == server.Path()) ::unlink(linkPath.c_str());
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,7 @@ bool SimDevice::LoadMemory(const std::string& path, std::string& error) {
 bool SimDevice::SaveMemory(const std::string& path, std::string& error) const {
   // Written beside the target and renamed over it, so that an interrupted save keeps the old.
   const std::string temporary = path + ".tmp";
+  std::error_code ignored;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(memory_.data()), std::streamsize(memory_.size()));
@@ -71,6 +73,9 @@ bool SimDevice::SaveMemory(const std::string& path, std::string& error) const {
       return false;
     }
   }
+  // The memory holds the users' and the engineer's secrets: readable by its owner only.
+  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ignored);
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = path + ": cannot be replaced";
     std::remove(temporary.c_str());

@@ -214,7 +214,8 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
   test::TempDir dir;
   const std::string link = dir.File("com1"), memory = dir.File("device.mem");
   ::setenv("ZV_COM1", link.c_str(), 1);
-  const std::vector<std::string> args{"--link", link, "--memory", memory, "--password", "777"};
+  const std::vector<std::string> args{"--link", link, "--memory", memory, "--password-file",
+                                      dir.Write("password", "777\n")};
   const uint8_t bytes[4] = {0xDE, 0xAD, 0xBE, 0xEF};
   {
     SimProcess sim(args);
@@ -231,6 +232,8 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
     EXPECT_TRUE(WaitForPath(link, false));  // the link goes with the program
   }
   ASSERT_EQ(std::filesystem::file_size(memory), 96u * 1024);
+  EXPECT_EQ(std::filesystem::status(memory).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   SimProcess again(args);
   ASSERT_TRUE(again.Started());
   ASSERT_TRUE(WaitForPath(link, true));
