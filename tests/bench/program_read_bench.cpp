@@ -2,6 +2,7 @@
 // through the real serial port layer. Prints each run's time as a ratio to the time its bytes
 // need on the wire, and to that time plus the pauses the protocol prescribes (2 ms before each
 // answer is awaited).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "link/com_port.h"
 #include "link/device_commands.h"
 #include "link/posix_serial_port.h"
+#include "model/set_defaults.h"
 #include "sim/pty_server.h"
 
 namespace {
@@ -59,7 +61,7 @@ class PrintingFeedback : public Feedback {
   std::string Last;
 };
 
-void Report(const char* what, CountingPort& port, const std::function<int()>& run) {
+double Report(const char* what, CountingPort& port, const std::function<int()>& run) {
   port.Bytes = port.Frames = 0;
   auto start = std::chrono::steady_clock::now();
   int result = run();
@@ -70,6 +72,7 @@ void Report(const char* what, CountingPort& port, const std::function<int()>& ru
               "wire + pauses %.3f s, ratio %.3f\n",
               what, result, port.Bytes, port.Frames, seconds, wire, seconds / wire, wire + pauses,
               seconds / (wire + pauses));
+  return seconds / (wire + pauses);
 }
 
 }  // namespace
@@ -95,21 +98,31 @@ int main() {
   ComPort port(counting, feedback);
   DefaultsFile defaults("ZavIved.ini");
 
+  // The delivered defaults (events, SMS texts, interval tables, reactions) and eight
+  // destinations with three phones each.
   Configuration c;
-  c.GeneralEventCount = 0;
-  c.IntervalTableList.resize(1);
-  c.IntervalTableList[0].Count() = 1;
-  c.IntervalTextList.resize(1);
-  c.EventList.resize(16);
-  for (int k = 0; k < kLoopCount; ++k) {
-    c.General.Params(param::LoopMainSlot + k) = uint8_t(4 * k);
-    c.General.Params(param::LoopSubSlot + k) = uint8_t(4 * k + 1);
+  SetDefaults(c, defaults);
+  for (int d = 0; d < kMaxDestinations; ++d) {
+    DestinationRec dest;
+    dest.Name = "Dest " + std::to_string(d);
+    for (int p = 0; p < 3; ++p) {
+      PhoneRec phone;
+      phone.Name = "Phone " + std::to_string(p);
+      phone.Dial = "8495123456" + std::to_string(p);
+      dest.Phones.push_back(phone);
+    }
+    c.DestinationList.push_back(dest);
   }
   c.General.Params(param::VoiceMessageCount) = 1;
-  for (int run = 0; run < 3; ++run) {
-    Report("programming", counting, [&] { return ProgramDeviceCommand(port, "1234", c); });
-    Report("reading", counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); });
+  std::vector<double> programming, reading;
+  for (int run = 0; run < 5; ++run) {
+    programming.push_back(Report("programming", counting, [&] { return ProgramDeviceCommand(port, "1234", c); }));
+    reading.push_back(Report("reading", counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); }));
   }
+  std::sort(programming.begin(), programming.end());
+  std::sort(reading.begin(), reading.end());
+  std::printf("median ratio to wire time plus prescribed pauses: programming %.3f, reading %.3f\n",
+              programming[2], reading[2]);
   if (!feedback.Last.empty()) std::printf("last message: %s\n", feedback.Last.c_str());
   stop = true;
   serving.join();
