@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 
 #include "model/defaults_crc.h"
 #include "model/defaults_file.h"
 #include "model/set_defaults.h"
+#include "model/sms_template.h"
 #include "model/text_1251.h"
 #include "support/recording_feedback.h"
 #include "support/temp_dir.h"
@@ -401,20 +401,18 @@ TEST(DeliveredDefaults, LoadsConsistentProductData) {
         EXPECT_LE(r.Words[5], messages) << code;
         EXPECT_LE(r.Words[6], messages) << code;
       }
-  // Substring references and defined codes used by the templates exist.
-  const std::regex reference("%([sdr])\\[(\\d+)\\]"), defined("%\\(c_(\\d+)\\)");
+  // Every "%" of the templates starts a valid placeholder, and references name existing
+  // substrings (a relative one also its restoration, number + 1).
   auto checkTemplate = [&](const std::string& t) {
-    for (std::sregex_iterator m(t.begin(), t.end(), reference), end; m != end; ++m) {
-      const int n = std::stoi((*m)[2]) + ((*m)[1] == "r" ? 1 : 0);
-      EXPECT_GE(n, 1) << t;
-      EXPECT_LE(n, int(c.SmsSubstringList.size())) << t;
+    EXPECT_LT(t.size(), kMaxTemplateLength) << t;
+    for (size_t p = t.find('%'); p != std::string::npos; p = t.find('%', p + 1)) {
+      const Placeholder ph = ParsePlaceholder(std::string_view(t).substr(p + 1), c.CodeDefineList);
+      ASSERT_TRUE(ph.Valid()) << t;
+      if (ph.Code == kCodeSubstring || ph.Code == kCodeSubstringAlt || ph.Code == kCodeRelative) {
+        const int last = ph.Number + (ph.Code == kCodeRelative ? 1 : 0);
+        EXPECT_LE(last, int(c.SmsSubstringList.size())) << t;
+      }
     }
-    for (std::sregex_iterator m(t.begin(), t.end(), defined), end; m != end; ++m) {
-      const int code = std::stoi((*m)[1]);
-      EXPECT_GE(code, 151) << t;
-      EXPECT_LT(code, 151 + int(c.CodeDefineList.size())) << t;
-    }
-    EXPECT_LT(t.size(), 200u) << t;
   };
   for (const auto* list : {&c.SmsProfileList, &c.SmsSubstringList, &c.SmsMessageList})
     for (const auto& r : *list) checkTemplate(r.Name);
