@@ -1,5 +1,6 @@
 #pragma once
 // Reading and writing device memory in chunks, and reading the address table.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class DeviceProgress {
  public:
   explicit DeviceProgress(Feedback& feedback) : feedback_(feedback) {}
   void Start(int max) {
+    max_ = max;
     feedback_.SetProgressMax(max);
     Reset();
   }
@@ -20,15 +22,17 @@ class DeviceProgress {
     position_ = 0;
     feedback_.SetProgress(0);
   }
+  // Programming writes the whole segment while the maximum is the size of its blocks: the bar
+  // stays full once it is reached.
   void Advance(size_t n) {
     position_ += int(n);
-    feedback_.SetProgress(position_);
+    feedback_.SetProgress(max_ > 0 ? std::min(position_, max_) : position_);
     feedback_.KeepAlive();
   }
 
  private:
   Feedback& feedback_;
-  int position_ = 0;
+  int position_ = 0, max_ = 0;
 };
 
 // The highest address + length a write may reach: the device's memory ends at 98295, and the
