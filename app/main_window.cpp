@@ -18,6 +18,7 @@
 #include "app/hint_pause.h"
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
+#include "app/terminal_view.h"
 #include "editor/destinations_page.h"
 #include "editor/events_page.h"
 #include "editor/general_page.h"
@@ -29,6 +30,8 @@
 #include "editor/reports_page.h"
 #include "editor/users_page.h"
 #include "editor/voice_page.h"
+#include "link/com_port.h"
+#include "link/posix_serial_port.h"
 #include "model/file_menu.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -45,14 +48,17 @@ QString SettingsNameFilter() {
 
 }  // namespace
 
-TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent)
+TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, QWidget* parent)
     : QMainWindow(parent),
       DestMenu(new QMenu(this)),
       paths_(paths),
       feedback_(feedback),
+      systemPort_(port ? nullptr : std::make_unique<PosixSerialPort>()),
+      comPort_(std::make_unique<ComPort>(port ? *port : *systemPort_, feedback_)),
       defaults_(LocalPath(paths.DefaultsPath)),
       context_{config_, defaults_, feedback_, *DestMenu},
       dialogChooser_(std::make_unique<DialogFileChooser>()) {
+  context_.Port = comPort_.get();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(U("Virel-2 Конфигуратор"));
   DestMenu->setObjectName(QStringLiteral("DestMenu"));
@@ -65,6 +71,9 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent)
   BuildMenu();
   BuildPages();
   resize(1060, 640);
+  // Device operations disable PageControl1; closing the port gives it back.
+  comPort_->OnClose = [this] { PageControl1->setEnabled(true); };
+  terminal_ = std::make_unique<TerminalView>(*TabSheet7, *comPort_, N6);
   FormCreate();
 }
 
@@ -230,6 +239,7 @@ void TForm1::FormClose() {
   Timer1->stop();
   // Unticking the terminal switch stops the terminal and closes its port.
   TabSheet7->CheckBox48->setChecked(false);
+  if (comPort_->IsOpen()) comPort_->ClosePort();
 }
 
 // --- Pages ---

@@ -30,7 +30,10 @@ class ProgrammingPage;
 class QtFeedback;
 class RelaysPage;
 class RemoteControlPage;
+class ComPort;
 class ReportsPage;
+class SerialPort;
+class TerminalView;
 class UsersPage;
 class VoicePage;
 
@@ -42,13 +45,17 @@ class TForm1 : public QMainWindow {
 
  public:
   // Builds the window and runs its creation handler (defaults and page fillers included).
-  TForm1(const AppPaths& paths, QtFeedback& feedback, QWidget* parent = nullptr);
+  // `port` replaces the system's serial ports (tests); it must outlive the window.
+  TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port = nullptr,
+         QWidget* parent = nullptr);
   ~TForm1() override;
 
   Configuration& Config() { return config_; }
   DefaultsFile& Defaults() { return defaults_; }
   QtFeedback& Messages() { return feedback_; }
   EditorContext& Context() { return context_; }
+  ComPort& Port() { return *comPort_; }
+  TerminalView& Terminal() { return *terminal_; }
   const AppPaths& Paths() const { return paths_; }
 
   void SetDialogs(const DialogSet& dialogs) { dialogs_ = dialogs; }
@@ -131,6 +138,8 @@ class TForm1 : public QMainWindow {
 
   AppPaths paths_;
   QtFeedback& feedback_;
+  std::unique_ptr<SerialPort> systemPort_;  // when no port was given
+  std::unique_ptr<ComPort> comPort_;
   Configuration config_;
   DefaultsFile defaults_;
   EditorContext context_;
@@ -142,6 +151,8 @@ class TForm1 : public QMainWindow {
   bool terminalWasOpen_ = false;  // the terminal was on when the programming page was left
   int previewReaction_ = -1;
   int previewStep_ = 1;
+  // Last member: terminal mode ends (thread stopped) while the port and the pages still exist.
+  std::unique_ptr<TerminalView> terminal_;
 };
 
 }  // namespace zv

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "link/com_port.h"
+#include "link/device_protocol.h"
+#include "model/text_1251.h"
+
 namespace zv {
 
 namespace {
@@ -119,13 +123,14 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   page->addWidget(Memo2, 1);
 
   connect(ComboBox22, &QComboBox::currentIndexChanged, this, &ProgrammingPage::ComboBox22Change);
+  connect(ComboBox24, &QComboBox::currentIndexChanged, this, &ProgrammingPage::ComboBox24Change);
   connect(Button1, &QPushButton::clicked, this, &ProgrammingPage::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &ProgrammingPage::Button3Click);
   connect(Button9, &QPushButton::clicked, this, &ProgrammingPage::Button9Click);
 }
 
 void ProgrammingPage::FillPortLists() {
-  ComboBox22->setCurrentIndex(PortIndex);
+  ComboBox22->setCurrentIndex(context_.Port->PortIndex);
   ComboBox24->setCurrentIndex(kDefaultSpeedItem);
 }
 
@@ -139,13 +144,19 @@ void ProgrammingPage::ShowDeviceVersion(uint8_t major, uint8_t minor) {
 }
 
 void ProgrammingPage::ComboBox22Change(int index) {
-  if (index >= 0) PortIndex = index;
+  if (index >= 0) context_.Port->PortIndex = index;
+}
+
+void ProgrammingPage::ComboBox24Change(int index) {
+  if (index >= 0) context_.Port->BaudIndex = index;
 }
 
 void ProgrammingPage::Button1Click() {}
 
 void ProgrammingPage::Button3Click() {}
 
-void ProgrammingPage::Button9Click() {}
+void ProgrammingPage::Button9Click() {
+  RestartDevice(*context_.Port, Utf8ToCp1251(Edit10->text().toStdString()));
+}
 
 }  // namespace zv

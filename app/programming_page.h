@@ -29,13 +29,10 @@ class ProgrammingPage : public QWidget {
 
   explicit ProgrammingPage(EditorContext& context, QWidget* parent = nullptr);
 
-  // Selects the port PortIndex and the speed 115200.
+  // Selects the port state's PortIndex and the speed 115200.
   void FillPortLists();
   // "Версия ПО: v. major.minor"; hidden while the major number is 0 (nothing learnt yet).
   void ShowDeviceVersion(uint8_t major, uint8_t minor);
-
-  // The selected COM port, 0..7 for COM1..COM8; not kept between runs.
-  int PortIndex = 0;
 
   QGroupBox* GroupBox5;
   QComboBox* ComboBox22;
@@ -67,6 +64,7 @@ class ProgrammingPage : public QWidget {
 
  public slots:
   void ComboBox22Change(int index);
+  void ComboBox24Change(int index);  // the speed the port opens at next
   void Button1Click();  // programs the device
   void Button3Click();  // reads the device
   void Button9Click();  // restarts the device

@@ -17,11 +17,12 @@ namespace zv {
 
 AppWindows::~AppWindows() = default;
 
-std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback) {
+std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
+                                    SerialPort* port) {
   if (CheckDefaultsCrc(LocalPath(paths.DefaultsPath), feedback) != 0) return nullptr;
 
   auto windows = std::make_unique<AppWindows>();
-  windows->Form1 = std::make_unique<TForm1>(paths, feedback);
+  windows->Form1 = std::make_unique<TForm1>(paths, feedback, port);
   TForm1* main = windows->Form1.get();
   DialogSet& d = windows->Dialogs;
   d.Form2 = new TForm2(main);

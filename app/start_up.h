@@ -9,6 +9,7 @@
 namespace zv {
 
 class QtFeedback;
+class SerialPort;
 class TForm1;
 
 struct AppWindows {
@@ -19,7 +20,8 @@ struct AppWindows {
 };
 
 // Empty when the defaults file is missing or altered; the message has then been shown and no
-// window exists.
-std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback);
+// window exists. `port` replaces the system's serial ports (tests); it must outlive the windows.
+std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
+                                    SerialPort* port = nullptr);
 
 }  // namespace zv

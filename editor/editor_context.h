@@ -1,7 +1,7 @@
 #pragma once
 // What every editor page of the main window works with: the one configuration, the defaults
-// file, the message seam, the shared popup menu and the shared typing flag of the editable
-// combo boxes. The main window owns all of it for the whole run.
+// file, the message seam, the shared popup menu, the shared typing flag of the editable
+// combo boxes and the one COM port. The main window owns all of it for the whole run.
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 #include "model/feedback.h"
@@ -9,6 +9,8 @@
 class QMenu;
 
 namespace zv {
+
+class ComPort;
 
 struct EditorContext {
   Configuration& Config;
@@ -18,6 +20,9 @@ struct EditorContext {
   QMenu& DestMenu;
   // Typing flag of the editable combo boxes: set on the first key of an edit, cleared on commit.
   int ComboEditing = 0;
+  // The one COM port of the program (port state and terminal mode); set by the main window
+  // before any page uses it.
+  ComPort* Port = nullptr;
 };
 
 }  // namespace zv

@@ -20,6 +20,9 @@
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
 #include "app/start_up.h"
+#include "link/com_port.h"
+#include "sim/sim_device.h"
+#include "sim/sim_port.h"
 #include "editor/destinations_page.h"
 #include "editor/events_page.h"
 #include "editor/general_page.h"
@@ -49,7 +52,7 @@ class MainWindowTest : public QObject {
     folder_ = std::make_unique<AppFolder>();
     recorder_ = std::make_unique<RecordingFeedback>();
     feedback_.SetSink(recorder_.get());
-    windows_ = zv::StartUp(folder_->Paths(), feedback_);
+    windows_ = zv::StartUp(folder_->Paths(), feedback_, &port_);
     QVERIFY(windows_);
     form_ = windows_->Form1.get();
   }
@@ -287,7 +290,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QLineEdit>("Edit23")->isHidden());
 
     port->setCurrentIndex(7);
-    QCOMPARE(form_->TabSheet7->PortIndex, 7);
+    QCOMPARE(form_->Port().PortIndex, 7);
   }
 
   void progressGoesToPBar() {
@@ -365,6 +368,9 @@ class MainWindowTest : public QObject {
   std::unique_ptr<AppFolder> folder_;
   std::unique_ptr<RecordingFeedback> recorder_;
   zv::QtFeedback feedback_;
+  // The terminal switch opens a port: the simulated transmitter stands behind it.
+  zv::sim::SimDevice device_{zv::SystemClock()};
+  zv::sim::SimPort port_{device_, zv::SystemClock()};
   std::unique_ptr<zv::AppWindows> windows_;
   zv::TForm1* form_ = nullptr;
 };
