@@ -71,9 +71,6 @@ class IniReader {
     const char* v = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
     return v ? Trim(v) : def;
   }
-  bool HasSection(const std::string& section) const {
-    return ini_.GetSection(section.c_str()) != nullptr;
-  }
 
  private:
   CSimpleIniA ini_;
@@ -132,7 +129,13 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   std::string after;
   if (ini.Save(after) < 0) return false;
   if (!after.empty() && after.back() != '\n') after += '\n';  // end the last line
-  if (exists && after == before) return true;  // nothing changed: leave the file as it is
+  // Nothing changed: leave the file as it is, unless its value has to be written anew (lines
+  // the reader ignores still count in the file's own value).
+  const bool intact = !withIntegrity || [&] {
+    const DefaultsCrcReading reading = ReadDefaultsCrcText(original);
+    return reading.Stored == long(reading.Computed);
+  }();
+  if (exists && after == before && intact) return true;
   std::string reason;
   return ReplaceFileContents(path, after, reason);
 }

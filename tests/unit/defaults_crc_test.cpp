@@ -161,6 +161,18 @@ TEST(DefaultsCrc, SealingWinsOverALaterStrayValue) {
   EXPECT_EQ(file.ReadString("$CRC", "Note", ""), "kept");
 }
 
+TEST(DefaultsCrc, SealingRewritesLinesTheReaderIgnores) {
+  // "garbage" is no key, yet its bytes count; a value that fits the file without it is stale.
+  test::TempDir dir;
+  const std::string body = "[A]\nk=v\n";
+  const std::string path = dir.Write(
+      "g.ini", "garbage\n" + body + "[$CRC]\n$CRC=" + std::to_string(DefaultsCrcOfText(body)) + "\n");
+  test::RecordingFeedback fb;
+  ASSERT_EQ(CheckDefaultsCrc(path, fb), 1);
+  ASSERT_TRUE(DefaultsFile(path).WriteIntegrityValue());
+  EXPECT_EQ(CheckDefaultsCrc(path, fb), 0);
+}
+
 TEST(DefaultsCrc, DeliveredFileIsIntact) {
   const char* source = std::getenv("ZV_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "ZV_SOURCE_DIR is set by ctest";
