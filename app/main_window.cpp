@@ -140,6 +140,11 @@ void TForm1::BuildPages() {
 
   connect(TabSheet4, &RelaysPage::ReactionPreviewRequested, this, &TForm1::StartReactionPreview);
   connect(TabSheet4, &RelaysPage::ReactionPreviewStopRequested, this, &TForm1::StopReactionPreview);
+  // "Загрузить" and "Считать": the pages stay locked while the port is open (see OnClose).
+  connect(TabSheet7, &ProgrammingPage::DeviceOperationStarted, this,
+          [this] { PageControl1->setEnabled(false); });
+  connect(TabSheet7, &ProgrammingPage::TitleChanged, this, &TForm1::UpdateTitle);
+  connect(TabSheet7, &ProgrammingPage::ConfigurationReplaced, this, &TForm1::ConfigurationReplaced);
 }
 
 void TForm1::FormCreate() {

@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include "link/com_port.h"
+#include "link/device_commands.h"
 #include "link/device_protocol.h"
+#include "model/set_defaults.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -35,6 +37,9 @@ QLineEdit* HiddenNumber(QWidget* parent, const char* name, const char* value) {
   edit->setVisible(false);
   return edit;
 }
+
+// The device byte of a hidden number field: its low 8 bits.
+uint8_t GainByte(const QLineEdit* edit) { return uint8_t(edit->text().toUInt()); }
 
 }  // namespace
 
@@ -151,12 +156,49 @@ void ProgrammingPage::ComboBox24Change(int index) {
   if (index >= 0) context_.Port->BaudIndex = index;
 }
 
-void ProgrammingPage::Button1Click() {}
+void ProgrammingPage::Button1Click() {
+  ProgramOptions options;
+  options.Gains = Gains();
+  options.UpdateTitle = [this] { emit TitleChanged(); };
+  ProgramDeviceCommand(*context_.Port, Password(), context_.Config, options,
+                       [this] { emit DeviceOperationStarted(); });
+}
 
-void ProgrammingPage::Button3Click() {}
+void ProgrammingPage::Button3Click() {
+  LineGains gains = Gains();
+  ReadOptions options;
+  options.Gains = &gains;
+  options.UpdateTitle = [this] { emit TitleChanged(); };
+  ReadDeviceCommand(*context_.Port, Password(), context_.Config, context_.Defaults, options,
+                    [this] { emit DeviceOperationStarted(); },
+                    [&](int result) {
+                      if (result == 0)
+                        ShowGains(gains);
+                      else  // no half-known configuration stays in the editor
+                        SetDefaults(context_.Config, context_.Defaults);
+                      emit ConfigurationReplaced();
+                    });
+}
 
-void ProgrammingPage::Button9Click() {
-  RestartDevice(*context_.Port, Utf8ToCp1251(Edit10->text().toStdString()));
+void ProgrammingPage::Button9Click() { RestartDevice(*context_.Port, Password()); }
+
+std::string ProgrammingPage::Password() const {
+  return Utf8ToCp1251(Edit10->text().toStdString());
+}
+
+LineGains ProgrammingPage::Gains() const {
+  LineGains gains;
+  gains.Edit21 = GainByte(Edit21);
+  gains.Edit24 = GainByte(Edit24);
+  gains.Edit28 = GainByte(Edit28);
+  gains.Edit29 = GainByte(Edit29);
+  return gains;
+}
+
+// Reading brings back the two numbers of bytes 20 and 21 only.
+void ProgrammingPage::ShowGains(const LineGains& gains) {
+  Edit21->setText(QString::number(gains.Edit21));
+  Edit24->setText(QString::number(gains.Edit24));
 }
 
 }  // namespace zv

@@ -5,8 +5,10 @@
 // reach them.
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "editor/editor_context.h"
+#include "link/device_areas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -69,7 +71,20 @@ class ProgrammingPage : public QWidget {
   void Button3Click();  // reads the device
   void Button9Click();  // restarts the device
 
+ signals:
+  // "Загрузить" or "Считать" has opened the port: the window locks its pages until ClosePort.
+  void DeviceOperationStarted();
+  // The file name or the programming stamp of the configuration changed.
+  void TitleChanged();
+  // A read replaced the configuration (with the defaults when it failed): refill every page.
+  void ConfigurationReplaced();
+
  private:
+  std::string Password() const;
+  // The hidden "VGR"/"VGT" numbers that programming writes and reading shows again.
+  LineGains Gains() const;
+  void ShowGains(const LineGains& gains);
+
   EditorContext& context_;
 };
 

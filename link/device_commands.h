@@ -16,9 +16,12 @@ int ProgramDeviceCommand(ComPort& port, const std::string& password, Configurati
                          const ProgramOptions& options = {},
                          const std::function<void()>& portOpened = {});
 
-// 0 when the configuration has been read; a failed read leaves `c` as it was.
+// 0 when the configuration has been read; a failed read leaves `c` as it was. `readDone` runs
+// with ReadDevice's result once access was taken, before the port is closed: the window falls
+// back to the defaults after a failed read and shows the configuration again there.
 int ReadDeviceCommand(ComPort& port, const std::string& password, Configuration& c,
                       const DefaultsFile& defaults, const ReadOptions& options = {},
-                      const std::function<void()>& portOpened = {});
+                      const std::function<void()>& portOpened = {},
+                      const std::function<void(int)>& readDone = {});
 
 }  // namespace zv

@@ -1,0 +1,255 @@
+// "Загрузить" and "Считать" of the programming page against the simulated transmitter behind
+// the window's port: the run locks the pages, moves pBar, shows its message and changes the
+// caption; refused and broken runs leave the editor as the product promises.
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/programming_page.h"
+#include "app/qt_feedback.h"
+#include "app/start_up.h"
+#include "link/device_protocol.h"
+#include "sim/sim_device.h"
+#include "sim/sim_port.h"
+#include "support/gui_app_folder.h"
+#include "support/recording_feedback.h"
+
+using zv::test::AppFolder;
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+QString Caption(const QString& tail) { return U("Вирел-2 Конфигуратор v5.6 - ") + tail; }
+
+constexpr const char* kPassword = "1234";
+constexpr const char* kNoLink = "Отсутствие связи с устройством";
+
+// What the window looked like when a message came up.
+struct Moment {
+  int Value, Maximum;
+  bool PagesEnabled;
+};
+
+// Records messages together with the window's state at that moment, and the highest progress.
+class RunRecorder : public zv::test::RecordingFeedback {
+ public:
+  std::function<Moment()> Look;
+  std::vector<Moment> AtMessage;
+  int Peak = 0;
+
+  zv::MessageAnswer Message(const std::string& text, const std::string& caption,
+                            zv::MessageIcon icon, zv::MessageButtons buttons) override {
+    AtMessage.push_back(Look());
+    return RecordingFeedback::Message(text, caption, icon, buttons);
+  }
+  void SetProgress(int position) override {
+    Peak = std::max(Peak, position);
+    RecordingFeedback::SetProgress(position);
+  }
+};
+
+zv::sim::SimSettings DeviceSettings() {
+  zv::sim::SimSettings s;
+  s.Password = kPassword;
+  return s;  // version 5.6
+}
+
+}  // namespace
+
+class ProgrammingPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<AppFolder>();
+    device_ = std::make_unique<zv::sim::SimDevice>(zv::SystemClock(), DeviceSettings());
+    port_ = std::make_unique<zv::sim::SimPort>(*device_, zv::SystemClock());
+    recorder_ = std::make_unique<RunRecorder>();
+    feedback_.SetSink(recorder_.get());
+    windows_ = zv::StartUp(folder_->Paths(), feedback_, port_.get());
+    QVERIFY(windows_);
+    form_ = windows_->Form1.get();
+    page_ = form_->TabSheet7;
+    recorder_->Look = [this] {
+      return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled()};
+    };
+    form_->show();
+    form_->PageControl1->setCurrentWidget(page_);
+    page_->Edit10->setText(QString::fromLatin1(kPassword));
+  }
+
+  void cleanup() {
+    windows_.reset();
+    feedback_.SetSink(nullptr);
+    recorder_.reset();
+    port_.reset();
+    device_.reset();
+    folder_.reset();
+  }
+
+  void programAndReadBack() {
+    auto& c = form_->Config();
+    c.OwnNumber = "+79001112233";
+    page_->Edit21->setText(QStringLiteral("7"));
+    page_->Edit24->setText(QStringLiteral("25"));
+
+    const QString before = StampNow();
+    Click(page_->Button1);
+    const QString after = StampNow();
+    ExpectOnlySuccess("Устройство запрограммированно");
+    QVERIFY(device_->MemoryChanged());
+    const QString stamp = QString::fromStdString(c.ConfigStamp);
+    QVERIFY2(stamp == before || stamp == after, qPrintable(stamp));
+    QCOMPARE(form_->windowTitle(), Caption(U("default ( ") + stamp + U(" )")));
+
+    // Back to the defaults in the editor; reading brings the device's configuration.
+    form_->N3Click();
+    page_->Edit21->setText(QStringLiteral("0"));
+    page_->Edit24->setText(QStringLiteral("30"));
+    QVERIFY(page_->Label27->isHidden());
+    recorder_->Messages.clear();
+    recorder_->AtMessage.clear();
+
+    Click(page_->Button3);
+    ExpectOnlySuccess("Настройки считаны");
+    QCOMPARE(c.OwnNumber, std::string("+79001112233"));
+    QCOMPARE(QString::fromStdString(c.ConfigStamp), stamp);
+    QCOMPARE(form_->windowTitle(), Caption(U("Read ( ") + stamp + U(" )")));
+    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
+    QCOMPARE(page_->Edit24->text(), QStringLiteral("25"));
+    // The pages were shown again, the device version with them.
+    QVERIFY(!page_->Label27->isHidden());
+    QCOMPARE(page_->Label27->text(), U("Версия ПО: v. 5.6"));
+  }
+
+  void refusedRunsLeaveTheConfiguration_data() {
+    QTest::addColumn<bool>("program");
+    QTest::addColumn<bool>("portMissing");
+    QTest::addColumn<QString>("message");  // its beginning
+    QTest::addColumn<bool>("portWasOpen");
+    const QString password = U("TakeAccess: неверный пароль или ошибка доступа");
+    const QString missing = U("Не удаётся обнаружить COM1");
+    QTest::newRow("program, wrong password") << true << false << password << true;
+    QTest::newRow("read, wrong password") << false << false << password << true;
+    QTest::newRow("program, missing port") << true << true << missing << false;
+    QTest::newRow("read, missing port") << false << true << missing << false;
+  }
+
+  void refusedRunsLeaveTheConfiguration() {
+    QFETCH(bool, program);
+    QFETCH(bool, portMissing);
+    QFETCH(QString, message);
+    QFETCH(bool, portWasOpen);
+    if (portMissing)
+      port_->NextOpenResult = zv::PortOpenResult::CannotOpen;
+    else
+      page_->Edit10->setText(QStringLiteral("9999"));
+    auto& c = form_->Config();
+    c.OwnNumber = "keep";
+    c.CurrentFileName = "/work/object.dat";
+    form_->UpdateTitle();
+    const auto memory = device_->Memory();
+
+    Click(program ? page_->Button1 : page_->Button3);
+    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    QVERIFY2(QString::fromStdString(recorder_->LastText()).startsWith(message),
+             recorder_->LastText().c_str());
+    QCOMPARE(recorder_->Messages[0].Caption, std::string("Ошибка"));
+    // The pages are locked only once the port is open.
+    QCOMPARE(recorder_->AtMessage[0].PagesEnabled, !portWasOpen);
+    QVERIFY(form_->PageControl1->isEnabled());
+    QCOMPARE(page_->pBar->value(), 0);
+    QCOMPARE(c.OwnNumber, std::string("keep"));
+    QVERIFY(c.ConfigStamp.empty());
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("object.dat")));
+    QVERIFY(device_->Memory() == memory);
+  }
+
+  // The line goes dead in the middle of a run.
+  void brokenProgrammingKeepsTheConfiguration() {
+    auto& c = form_->Config();
+    c.OwnNumber = "keep";
+    device_->Faults.Command = zv::kCmdWriteEeprom;
+    device_->Faults.LoseAnswers = 1000;
+
+    Click(page_->Button1);
+    ExpectNoLink();
+    QCOMPARE(c.OwnNumber, std::string("keep"));
+    QVERIFY(c.ConfigStamp.empty());
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("default")));
+  }
+
+  void brokenReadLeavesTheDefaults() {
+    auto& c = form_->Config();
+    c.OwnNumber = "+79001112233";
+    Click(page_->Button1);
+    QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+    recorder_->Messages.clear();
+    recorder_->AtMessage.clear();
+    recorder_->Peak = 0;
+
+    c.OwnNumber = "unsaved";
+    page_->Edit21->setText(QStringLiteral("7"));
+    // Access, address table and device information pass; two chunks of the image arrive.
+    device_->Faults.DeadAfterFrames = device_->FramesAnswered + 5;
+    Click(page_->Button3);
+    ExpectNoLink();
+    QVERIFY(recorder_->Peak > 0);
+    QVERIFY(recorder_->Peak < recorder_->AtMessage.back().Maximum);
+    QCOMPARE(c.OwnNumber, std::string());
+    QCOMPARE(c.CurrentFileName, std::string("default"));
+    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("default")));
+    QVERIFY(page_->Label27->isHidden());  // the version learnt on the way went with the rest
+    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
+  }
+
+ private:
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  static QString StampNow() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+  }
+
+  // One message, the run's own: it came with a full bar while the pages were locked; after it
+  // the bar is empty again and the pages are free.
+  void ExpectOnlySuccess(const char* text) {
+    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    QCOMPARE(recorder_->LastText(), std::string(text));
+    QCOMPARE(recorder_->Messages[0].Caption, std::string());
+    const Moment& m = recorder_->AtMessage[0];
+    QVERIFY(m.Maximum > 0);
+    QCOMPARE(m.Value, m.Maximum);
+    QVERIFY(!m.PagesEnabled);
+    QCOMPARE(page_->pBar->value(), 0);
+    QVERIFY(form_->PageControl1->isEnabled());
+  }
+
+  void ExpectNoLink() {
+    QCOMPARE(recorder_->LastText(), std::string(kNoLink));
+    QCOMPARE(recorder_->Messages.back().Caption, std::string("Ошибка"));
+    QVERIFY(!recorder_->AtMessage.back().PagesEnabled);
+    QCOMPARE(page_->pBar->value(), 0);
+    QVERIFY(form_->PageControl1->isEnabled());
+  }
+
+  std::unique_ptr<AppFolder> folder_;
+  std::unique_ptr<zv::sim::SimDevice> device_;
+  std::unique_ptr<zv::sim::SimPort> port_;
+  std::unique_ptr<RunRecorder> recorder_;
+  zv::QtFeedback feedback_;
+  std::unique_ptr<zv::AppWindows> windows_;
+  zv::TForm1* form_ = nullptr;
+  zv::ProgrammingPage* page_ = nullptr;
+};
+
+QTEST_MAIN(ProgrammingPageTest)
+#include "programming_page_test.moc"
