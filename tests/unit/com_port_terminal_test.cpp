@@ -1,6 +1,6 @@
 // The port state while terminal mode holds the port: device operations are refused with a
 // message and leave the terminal running; the end of terminal mode is announced before the
-// thread is waited for, wherever it ends.
+// thread is waited for, and the thread has left its loop before the port closes, wherever it ends.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/recording_feedback.h"
+#include "support/recording_port.h"
 
 namespace zv {
 namespace {
@@ -83,6 +84,31 @@ TEST_F(TerminalHeldPortTest, TheEndIsAnnouncedBeforeTheThreadIsWaitedFor) {
     if (own) {
       EXPECT_FALSE(own->TerminalOpen());
     }
+  }
+}
+
+TEST(TerminalEnd, TheThreadHasLeftThePortBeforeItCloses) {
+  // The port is closed by ClosePort or when the port state ends (the program closing).
+  for (const bool byClosePort : {true, false}) {
+    SCOPED_TRACE(byClosePort ? "ClosePort" : "end of the port state");
+    test::RecordingFeedback feedback;
+    sim::SimDevice device{SystemClock()};
+    sim::SimPort simPort{device, SystemClock()};
+    test::RecordingPort port{simPort};
+    auto com = std::make_unique<ComPort>(port, feedback);
+    ASSERT_EQ(com->OpenPort(), 0);
+    ASSERT_TRUE(com->StartTerminal({}, {}));
+    // From here the thread sits in a read that a premature Close would meet.
+    port.HoldReads();
+    ASSERT_TRUE(port.WaitForHeldRead());
+    if (byClosePort)
+      com->ClosePort();
+    else
+      com.reset();
+    EXPECT_GE(port.Closes(), 1);
+    EXPECT_EQ(port.CallsUnderWayAtClose(), 0);
+    EXPECT_EQ(port.CallsAfterClose(), 0);
+    EXPECT_FALSE(simPort.IsOpen());
   }
 }
 
