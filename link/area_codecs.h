@@ -42,6 +42,10 @@ void DecodeSmsTexts(DecodeContext&);
 Pieces EncodeTimeEvents(const EncodeContext&);
 void DecodeTimeEvents(DecodeContext&);
 
+// Names the sub-events each loop uses after the loop and its interval texts. Reading runs it
+// once more after the setup information has restored those texts.
+void NameLoopSubEvents(Configuration& c);
+
 // A run of bytes of the general block's Params, or of a small array of the configuration,
 // copied one to one.
 template <int Entry, int FirstParam, int Count>

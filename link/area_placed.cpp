@@ -24,6 +24,13 @@ constexpr size_t kMinRelayItems[kRelayNodes] = {1, 1, 1, 1, 6};
 constexpr size_t kDialBytes = 5;
 const char* const kUnsetEventCode = "0, 000,00,000, 0,0, 0,0, 0";
 
+// The sub-event slots loop k uses: one per interval of its table after the first.
+int UsedSubEvents(const Configuration& c, int k) {
+  const size_t t = c.General.Params(param::LoopIntervalTable + k);
+  const int count = t < c.IntervalTableList.size() ? c.IntervalTableList[t].Words[1] : 1;
+  return std::max(count - 1, 0);
+}
+
 uint8_t SmsNumberCode(int32_t n) { return n == 0 ? 0 : uint8_t(n + 19); }
 int32_t SmsNumberOf(uint8_t b) { return b == 0 ? 0 : int32_t(b) - 19; }
 
@@ -153,16 +160,22 @@ void DecodeEvents(DecodeContext& x) {
     events.push_back(main);
     g.Params(param::LoopSubSlot + k) = uint8_t(events.size());
 
-    int t = g.Params(param::LoopIntervalTable + k);
-    int count = size_t(t) < c.IntervalTableList.size() ? c.IntervalTableList[size_t(t)].Count() : 1;
-    LoopKind kind = LoopKindOf(g.Params(param::LoopFlags + k));
-    int used = std::max(count - 1, 0);
-    for (int i = 0; i < used; ++i) {
-      EventRec sub = record(firstSub + i);
-      sub.Name = loop + ": " + IntervalText(c, t, kind, i + 1, false);
-      events.push_back(sub);
-    }
+    int used = UsedSubEvents(c, k);
+    for (int i = 0; i < used; ++i) events.push_back(record(firstSub + i));
     for (int i = used; i < 3; ++i) events.push_back(NamedEvent(Cp("Событие неопределено"), kUnsetEventCode));
+  }
+  NameLoopSubEvents(c);
+}
+
+void NameLoopSubEvents(Configuration& c) {
+  const GeneralSettings& g = c.General;
+  for (int k = 0; k < kLoopCount; ++k) {
+    const std::string loop = Cp("Шлейф") + std::to_string(k + 1) + ": ";
+    const int t = g.Params(param::LoopIntervalTable + k);
+    const LoopKind kind = LoopKindOf(g.Params(param::LoopFlags + k));
+    const size_t first = g.Params(param::LoopSubSlot + k);
+    for (int i = 0; i < UsedSubEvents(c, k) && first + size_t(i) < c.EventList.size(); ++i)
+      c.EventList[first + size_t(i)].Name = loop + IntervalText(c, t, kind, i + 1, false);
   }
 }
 

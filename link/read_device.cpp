@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/area_codecs.h"
 #include "link/device_info.h"
 #include "link/device_regions.h"
 #include "link/setup_info.h"
@@ -33,7 +34,9 @@ bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceI
   std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->ReadOrder < b->ReadOrder; });
   DecodeContext context{c, info, gains, image, readImage, defaults};
   for (const DeviceArea* area : order) area->Decode(context);
-  return ApplySetupInfo(c, readImage, context.SetupInfoSearch);
+  const bool setupRead = ApplySetupInfo(c, readImage, context.SetupInfoSearch);
+  area::NameLoopSubEvents(c);  // the events take the interval names just restored
+  return setupRead;
 }
 
 int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
