@@ -8,8 +8,7 @@
 #include "model/settings_file.h"
 #include "model/sms_template.h"
 #include "model/text_1251.h"
-#include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "support/cli_fixture.h"
 
 namespace zv {
 namespace {
@@ -52,35 +51,13 @@ Configuration SampleConfiguration() {
   return c;
 }
 
-class CliFiles : public testing::Test {
+class CliFiles : public test::CliFixture {
  protected:
-  void SetUp() override {
-    cli = test::BuiltProgram("zuzavizar-cli");
-    if (cli.empty()) GTEST_SKIP() << "zuzavizar-cli is not built in $ZV_BINARY_DIR; build it first";
-  }
-  ProcessResult Cli(std::vector<std::string> args, const test::EnvChanges& env = {}) {
-    return test::RunProcess(cli, std::move(args), env);
-  }
-  std::string Save(const Configuration& c, const std::string& name) {
-    Configuration copy = c;
-    std::string error;
-    const std::string path = dir.File(name);
-    EXPECT_TRUE(SaveSettingsFile(copy, path, error)) << error;
-    return path;
-  }
   std::string Bytes(const Configuration& c) {
     std::string bytes, error;
     EXPECT_TRUE(EncodeSettingsFile(c, bytes, error)) << error;
     return bytes;
   }
-  Json Show(const std::string& path) {
-    const ProcessResult r = Cli({"show", path});
-    EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    return Json::parse(r.Out);
-  }
-
-  std::string cli;
-  test::TempDir dir;
 };
 
 TEST_F(CliFiles, HelpForTheToolAndEachCommand) {
