@@ -26,9 +26,9 @@ bool ParseArgs(const Args& args, std::initializer_list<OptionSpec> specs, Parsed
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto spec = std::find_if(specs.begin(), specs.end(),
+    const auto known = std::find_if(specs.begin(), specs.end(),
                                    [&](const OptionSpec& s) { return name == s.Name; });
-    if (spec == specs.end()) {
+    if (known == specs.end()) {
       error = "unknown option '" + name + "'";
       return false;
     }
@@ -36,7 +36,7 @@ bool ParseArgs(const Args& args, std::initializer_list<OptionSpec> specs, Parsed
       error = "option '" + name + "' given twice";
       return false;
     }
-    if (!spec->TakesValue) {
+    if (!known->TakesValue) {
       if (equals != std::string::npos) {
         error = "option '" + name + "' takes no value";
         return false;

@@ -1,5 +1,7 @@
 #include "link/device_info.h"
 
+#include "link/device_regions.h"
+
 namespace zv {
 
 bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo& info) {
@@ -22,6 +24,15 @@ bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* 
     refusal = "Программное обеспечение устройства не поддерживает Тирса.";
   if (refusal) feedback.Error(refusal);
   return refusal == nullptr;
+}
+
+bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
+                    Configuration& c, const uint8_t* serviceFlags) {
+  if (ReadAddressTable(link, image) || ReadDeviceInfo(link, image, info) ||
+      !CheckDeviceInfo(info, link.Messages, serviceFlags))
+    return false;
+  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+  return true;
 }
 
 }  // namespace zv

@@ -14,4 +14,10 @@ bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo
 // given when programming: a level below 14 cannot take the indicator-unit variant of bit 6.
 bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags = nullptr);
 
+// The first steps of programming and reading: the address table, the device information and
+// its checks. Refreshes DeviceSoftwareVersion once the device is accepted. True when the device
+// may be used; otherwise the reason has been shown.
+bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
+                    Configuration& c, const uint8_t* serviceFlags = nullptr);
+
 }  // namespace zv

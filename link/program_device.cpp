@@ -37,11 +37,8 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   Feedback& feedback = link.Messages;
   DeviceProgress progress(feedback);
   DeviceImage image;
-  if (ReadAddressTable(link, image)) return 1;
   DeviceInfo info;
-  if (ReadDeviceInfo(link, image, info)) return 1;
-  if (!CheckDeviceInfo(info, feedback, &c.General.ServiceFlags())) return 1;
-  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+  if (!IdentifyDevice(link, image, info, c, &c.General.ServiceFlags())) return 1;
 
   const uint32_t segment = image.Entry(entry::ConfigSegment);
   const uint32_t readBackEnd = image.Entry(entry::ReadBackEnd);

@@ -44,11 +44,8 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   Feedback& feedback = link.Messages;
   DeviceProgress progress(feedback);
   DeviceImage image;
-  if (ReadAddressTable(link, image)) return 1;
   DeviceInfo info;
-  if (ReadDeviceInfo(link, image, info)) return 1;
-  if (!CheckDeviceInfo(info, feedback)) return 1;
-  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+  if (!IdentifyDevice(link, image, info, c)) return 1;
 
   const uint32_t base = image.Entry(entry::PinCode), end = image.Entry(entry::ImageEnd);
   if (end < base || end - base > kReadImageSize) {

@@ -31,6 +31,13 @@ struct SimSettings {
   ModemSettings Modem;
 };
 
+// The default settings with the given engineer password.
+inline SimSettings WithPassword(std::string password) {
+  SimSettings s;
+  s.Password = std::move(password);
+  return s;
+}
+
 // Faults for the device frame protocol. The counted ones apply to requests whose code is
 // `Command` (every request when -1) and count down as they are used.
 struct FaultPlan {

@@ -1,10 +1,6 @@
 // The device link over a real pseudo-terminal: the POSIX port against the simulated transmitter
 // served in a thread, and the virel-sim program itself.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,10 +15,9 @@
 #include "link/posix_serial_port.h"
 #include "sim/pty_server.h"
 #include "sim/sim_device.h"
+#include "support/child_process.h"
 #include "support/recording_feedback.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace zv {
 namespace {
@@ -50,7 +45,7 @@ class PtyLinkTest : public testing::Test {
     f(device);
   }
 
-  sim::SimDevice device{SystemClock(), sim::SimSettings{"2468"}};
+  sim::SimDevice device{SystemClock(), sim::WithPassword("2468")};
   sim::PtyServer server{device};
   std::atomic<bool> stop{false};
   std::thread serving;
@@ -171,43 +166,8 @@ TEST(PortOpen, AMissingPortIsReportedWithTheReason) {
 }
 
 // virel-sim as its own process, reached through its --link and keeping --memory between runs.
-class SimProcess {
- public:
-  explicit SimProcess(std::vector<std::string> args) {
-    const char* binary = std::getenv("ZV_BINARY_DIR");
-    const std::string program = std::string(binary ? binary : ".") + "/virel-sim";
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~SimProcess() { Stop(); }
-  bool Started() const { return started_; }
-  int Stop() {
-    if (!started_) return -1;
-    started_ = false;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool started_ = false;
-};
-
-bool WaitForPath(const std::string& path, bool present) {
-  for (int i = 0; i < 100; ++i) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(path)) == present) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+test::BackgroundProcess StartSim(const std::vector<std::string>& args) {
+  return test::BackgroundProcess(test::BuiltProgram("virel-sim"), args);
 }
 
 TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
@@ -218,9 +178,9 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
                                       dir.Write("password", "777\n")};
   const uint8_t bytes[4] = {0xDE, 0xAD, 0xBE, 0xEF};
   {
-    SimProcess sim(args);
+    test::BackgroundProcess sim = StartSim(args);
     ASSERT_TRUE(sim.Started());
-    ASSERT_TRUE(WaitForPath(link, true));
+    ASSERT_TRUE(test::WaitForPath(link, true));
     test::RecordingFeedback feedback;
     PosixSerialPort port;
     ComPort com(port, feedback);
@@ -229,14 +189,14 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
     ASSERT_EQ(WriteEeprom(LinkOf(com), 0x0C00, bytes, 4), kDeviceOk);
     com.ClosePort();
     EXPECT_EQ(sim.Stop(), 0);
-    EXPECT_TRUE(WaitForPath(link, false));  // the link goes with the program
+    EXPECT_TRUE(test::WaitForPath(link, false));  // the link goes with the program
   }
   ASSERT_EQ(std::filesystem::file_size(memory), 96u * 1024);
   EXPECT_EQ(std::filesystem::status(memory).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  SimProcess again(args);
+  test::BackgroundProcess again = StartSim(args);
   ASSERT_TRUE(again.Started());
-  ASSERT_TRUE(WaitForPath(link, true));
+  ASSERT_TRUE(test::WaitForPath(link, true));
   test::RecordingFeedback feedback;
   PosixSerialPort port;
   ComPort com(port, feedback);

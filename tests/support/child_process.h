@@ -155,10 +155,10 @@ class BackgroundProcess {
   bool started_ = false;
 };
 
-// Waits up to five seconds for `path` to appear.
-inline bool WaitForPath(const std::string& path) {
+// Waits up to five seconds for `path` to appear (or, with `present` false, to go).
+inline bool WaitForPath(const std::string& path, bool present = true) {
   for (int i = 0; i < 100; ++i) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(path))) return true;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path)) == present) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

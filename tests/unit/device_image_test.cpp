@@ -258,7 +258,9 @@ TEST(AreaLayoutTest, BalanceInNumberTextOrPacked) {
     Bytes b = EncodeOne(25, c);
     ASSERT_EQ(b.size(), 112u);
     EXPECT_EQ(b[103] == 0x0F, k.text) << k.number;
-    if (k.text) EXPECT_EQ(std::string(b.begin() + 88, b.begin() + 88 + long(k.number.size())), k.number);
+    if (k.text) {
+      EXPECT_EQ(std::string(b.begin() + 88, b.begin() + 88 + long(k.number.size())), k.number);
+    }
   }
 }
 

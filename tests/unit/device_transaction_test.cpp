@@ -32,7 +32,7 @@ class TransactionTest : public testing::Test {
 
   test::FakeClock clock;
   test::RecordingFeedback feedback;
-  sim::SimDevice device{clock, sim::SimSettings{"4321"}};
+  sim::SimDevice device{clock, sim::WithPassword("4321")};
   sim::SimPort port{device, clock};
   Answer answer;
 };
@@ -74,8 +74,9 @@ TEST_P(RetryTest, EndsWithTheDocumentedResultAndMessage) {
     EXPECT_EQ(feedback.Messages[0].Icon, MessageIcon::Error);
   }
   EXPECT_EQ(device.RequestLog.size(), GetParam().Requests);
-  if (GetParam().Result == kDeviceOk)
+  if (GetParam().Result == kDeviceOk) {
     EXPECT_EQ(answer[kReadEepromBytes], device.Memory()[0x0900]);
+  }
 }
 
 const char* const kNoLink = "Отсутствие связи с устройством";
@@ -165,7 +166,7 @@ class ComPortTest : public testing::Test {
  protected:
   test::FakeClock clock;
   test::RecordingFeedback feedback;
-  sim::SimDevice device{clock, sim::SimSettings{"55"}};
+  sim::SimDevice device{clock, sim::WithPassword("55")};
   sim::SimPort port{device, clock};
   ComPort com{port, feedback, clock};
 };
