@@ -370,7 +370,7 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
     for (int n = 0; n < a.Count(); ++n) EXPECT_EQ(tb.Names[size_t(n)], ta.Names[size_t(n)]) << k << "/" << n;
   }
   EXPECT_EQ(r.IntervalTableList.size(), c.IntervalTableList.size());
-  EXPECT_EQ(r.IntervalTextList[7].Flags, 0x56 & ~7 | 0x13 & 7);  // flags beyond the low three are the reader's
+  EXPECT_EQ(r.IntervalTextList[7].Flags, (0x56 & ~7) | (0x13 & 7));  // flags beyond the low three are the reader's
 
   // Events: parameters everywhere; general event names from the defaults file.
   // Sub-event slots the loop's table does not use come back unset.
@@ -386,8 +386,12 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
     EventRec want = c.EventList[i];
     if (unused[i]) want.Words = {};
     for (int w = 1; w <= 9; ++w) EXPECT_EQ(r.EventList[i].Words[size_t(w)], want.Words[size_t(w)]) << i << "/" << w;
-    if (unused[i]) EXPECT_EQ(r.EventList[i].Name, Cp("Событие неопределено"));
-    if (int(i) < c.GeneralEventCount) EXPECT_EQ(r.EventList[i].Name, c.EventList[i].Name);
+    if (unused[i]) {
+      EXPECT_EQ(r.EventList[i].Name, Cp("Событие неопределено"));
+    }
+    if (int(i) < c.GeneralEventCount) {
+      EXPECT_EQ(r.EventList[i].Name, c.EventList[i].Name);
+    }
   }
   EXPECT_EQ(r.EventList[c.General.Params(param::LoopMainSlot + 1)].Name, Cp("Шлейф2: Норма"));
 
@@ -661,7 +665,9 @@ TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {
     EXPECT_GE(closed, 1);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(feedback.Progress, 0);
-    if (result != 0) EXPECT_EQ(c.ConfigStamp, before.ConfigStamp);
+    if (result != 0) {
+      EXPECT_EQ(c.ConfigStamp, before.ConfigStamp);
+    }
   }
   // A port that cannot be opened stops before anything else.
   ManualClock clock;
