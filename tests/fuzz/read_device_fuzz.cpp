@@ -11,19 +11,11 @@
 #include "link/read_device.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
+#include "support/fake_clock.h"
 
 namespace {
 
 using namespace zv;
-
-class ManualClock : public Clock {
- public:
-  uint64_t NowMs() override { return now_; }
-  void SleepMs(uint32_t ms) override { now_ += ms; }
-
- private:
-  uint64_t now_ = 0;
-};
 
 class SilentFeedback : public Feedback {
  public:
@@ -75,7 +67,7 @@ Configuration BaseConfiguration() {
 struct Base {
   std::vector<uint8_t> memory;
   Base() {
-    ManualClock clock;
+    test::FakeClock clock;
     sim::SimSettings settings;
     sim::SimDevice device(clock, settings);
     sim::SimPort port(device, clock);
@@ -95,7 +87,7 @@ struct Base {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Base base;
   static const DefaultsFile defaults("/nonexistent/ZavIved.ini");
-  ManualClock clock;
+  test::FakeClock clock;
   sim::SimDevice device(clock);
   device.Memory() = base.memory;
   const size_t segment = sim::kSegmentStart;

@@ -13,21 +13,13 @@
 #include "model/text_1251.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
+#include "support/fake_clock.h"
 #include "support/recording_feedback.h"
 
 namespace zv {
 namespace {
 
 std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
-
-class ManualClock : public Clock {
- public:
-  uint64_t NowMs() override { return now_; }
-  void SleepMs(uint32_t ms) override { now_ += ms; }
-
- private:
-  uint64_t now_ = 0;
-};
 
 // Keeps every request frame written to the device.
 class RecordingPort : public SerialPort {
@@ -68,7 +60,7 @@ struct Rig {
     s.DeviceInfo = info;
     return s;
   }
-  ManualClock clock;
+  test::FakeClock clock;
   sim::SimDevice device;
   sim::SimPort simPort{device, clock};
   RecordingPort port{simPort};
@@ -648,7 +640,7 @@ TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {
       {"9999", false, 1, "TakeAccess: неверный пароль или ошибка доступа"},
   };
   for (const Case& k : cases) {
-    ManualClock clock;
+    test::FakeClock clock;
     sim::SimDevice device(clock, Rig::Settings({0x31, 14, 5, 6}));
     sim::SimPort simPort(device, clock);
     test::RecordingFeedback feedback;
@@ -670,7 +662,7 @@ TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {
     }
   }
   // A port that cannot be opened stops before anything else.
-  ManualClock clock;
+  test::FakeClock clock;
   sim::SimDevice device(clock);
   sim::SimPort simPort(device, clock);
   simPort.NextOpenResult = PortOpenResult::CannotOpen;
