@@ -74,7 +74,10 @@ std::string Utf8ToCp1251(const std::string& utf8) {
       i += k;
       continue;
     }
-    out += EncodeChar(cp);
+    // An overlong form (a character written with more bytes than it needs) is not UTF-8: it
+    // would let "\xC0\xAF" pass for "/" or "\xC0\x80" for a zero byte.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    out += cp < kSmallest[extra] ? '?' : EncodeChar(cp);
     i += k;
   }
   return out;

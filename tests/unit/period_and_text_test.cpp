@@ -58,6 +58,14 @@ TEST(Text1251, UnknownCharactersAndBrokenSequencesBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("x\xFFy"), "x?y");         // invalid lead byte
   EXPECT_EQ(Utf8ToCp1251("x\xD0"), "x?");           // sequence cut at the end
   EXPECT_EQ(Utf8ToCp1251("\xD0" "a"), "?a");         // continuation missing
+  // Overlong forms are not characters, whatever they would decode to.
+  EXPECT_EQ(Utf8ToCp1251("x\xC0\xAFy"), "x?y");
+  EXPECT_EQ(Utf8ToCp1251("x\xC0\x80y"), "x?y");
+  EXPECT_EQ(Utf8ToCp1251("\xC1\x81"), "?");
+  EXPECT_EQ(Utf8ToCp1251("\xE0\x81\x81"), "?");
+  EXPECT_EQ(Utf8ToCp1251("\xE0\x90\xAF"), "?");  // "Я" in three bytes
+  EXPECT_EQ(Utf8ToCp1251("\xF0\x80\x90\xAF"), "?");
+  EXPECT_EQ(Utf8ToCp1251("\xC2\xA0\xD0\xAF"), "\xA0\xDF");  // the shortest forms still count
 }
 
 TEST(Text1251, EveryByteSurvivesARoundTrip) {
