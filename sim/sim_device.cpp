@@ -1,8 +1,11 @@
 #include "sim/sim_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,24 +64,33 @@ bool SimDevice::LoadMemory(const std::string& path, std::string& error) {
 
 bool SimDevice::SaveMemory(const std::string& path, std::string& error) const {
   // Written beside the target and renamed over it, so that an interrupted save keeps the old.
+  // The memory holds the users' and the engineer's secrets: the file is created readable by its
+  // owner only, and whatever an earlier run left at the temporary name is removed, never
+  // written through.
   const std::string temporary = path + ".tmp";
-  std::error_code ignored;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory_.data()), std::streamsize(memory_.size()));
-    out.flush();
-    if (!out) {
-      error = temporary + ": cannot be written";
-      std::remove(temporary.c_str());
-      return false;
-    }
+  ::unlink(temporary.c_str());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = temporary + ": cannot be written";
+    return false;
   }
-  // The memory holds the users' and the engineer's secrets: readable by its owner only.
-  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
+  bool written = true;
+  for (size_t done = 0; written && done < memory_.size();) {
+    const ssize_t n = ::write(fd, memory_.data() + done, memory_.size() - done);
+    if (n > 0)
+      done += size_t(n);
+    else if (n == 0 || errno != EINTR)
+      written = false;
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    error = temporary + ": cannot be written";
+    ::unlink(temporary.c_str());
+    return false;
+  }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = path + ": cannot be replaced";
-    std::remove(temporary.c_str());
+    ::unlink(temporary.c_str());
     return false;
   }
   return true;

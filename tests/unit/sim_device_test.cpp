@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "link/device_protocol.h"
 #include "sim/sim_device.h"
@@ -105,6 +106,21 @@ TEST_F(SimTest, MemoryFileKeepsTheMemoryBetweenRuns) {
   EXPECT_FALSE(next.LoadMemory(dir.File("short.mem"), error));
   EXPECT_NE(error.find("3 bytes"), std::string::npos) << error;
   EXPECT_EQ(next.Memory()[0x0900], 0x5A);  // a bad file loses nothing
+}
+
+TEST_F(SimTest, MemoryFileSaveNeverWritesThroughALeftoverTemporary) {
+  // Whatever lies at the temporary name (here a link planted to another file) is replaced, not
+  // written through, and the saved file is readable by its owner only.
+  test::TempDir dir;
+  const std::string file = dir.File("device.mem"), other = dir.Write("other", "keep");
+  std::filesystem::create_symlink(other, file + ".tmp");
+  std::string error;
+  ASSERT_TRUE(device.SaveMemory(file, error)) << error;
+  EXPECT_EQ(test::TempDir::Read(other), "keep");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  EXPECT_EQ(std::filesystem::file_size(file), device.Memory().size());
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(SimTest, ReadKeyAnswersSixBytesOnlyWhileAKeyIsPresented) {
