@@ -89,6 +89,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     reason = ReasonOf(errno ? errno : EEXIST);
     return false;
   }
+  // The new file gets the old one's permissions before any byte is in it: a settings file
+  // holds passwords, and its owner may have kept it from other readers.
+  const fs::file_status previous = fs::status(target, ec);
+  if (!ec && fs::exists(previous)) fs::permissions(temp, previous.permissions(), ec);
   errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   written = written && FlushToDisk(f);

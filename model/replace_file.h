@@ -1,7 +1,8 @@
 #pragma once
 // Replaces a file's whole content without ever leaving it half written: the bytes go to a
 // temporary file in the same folder, are flushed to the disk, and the temporary file is then
-// renamed over the target. On any failure the previous file stays as it was.
+// renamed over the target, which keeps its permissions. On any failure the previous file
+// stays as it was.
 #include <string>
 
 namespace zv {

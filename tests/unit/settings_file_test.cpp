@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -596,6 +597,26 @@ TEST_F(SettingsFileTest, SaveReplacesTheOldFileWhole) {
   ASSERT_TRUE(SaveSettingsFile(c, target, error)) << error;
   EXPECT_TRUE(ReadBytes(target) == Encode(c));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+// The file holds passwords: a save over a file kept from other readers keeps it so.
+TEST_F(SettingsFileTest, SaveKeepsThePermissionsOfTheReplacedFile) {
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  const std::string kept = dir / "private.dat", fresh = dir / "fresh.dat";
+  WriteBytes(kept, "old");
+  fs::permissions(kept, ownerOnly);
+  Configuration c = CompactConfiguration();
+  std::string error;
+  const mode_t savedMask = umask(022);
+  const bool keptSaved = SaveSettingsFile(c, kept, error);
+  const bool freshSaved = SaveSettingsFile(c, fresh, error);
+  umask(savedMask);
+  ASSERT_TRUE(keptSaved && freshSaved) << error;
+  EXPECT_TRUE(ReadBytes(kept) == Encode(c));
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, ownerOnly);
+  // A new file gets what the process's mask allows.
+  EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+            ownerOnly | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(SettingsFileTest, TextsAndListsBeyondTheirLengthByteAreRefused) {
