@@ -1,24 +1,6 @@
 #include "link/device_commands.h"
 
 namespace zv {
-namespace {
-
-int RunWithAccess(ComPort& port, const std::string& password, const std::function<void()>& portOpened,
-                  const std::function<int(const DeviceLink&)>& operation) {
-  if (int opened = port.OpenPort(); opened != 0) return opened;
-  if (portOpened) portOpened();
-  const DeviceLink link = LinkOf(port);
-  int result = kDeviceError;
-  if (!TakeAccess(link, password)) {
-    result = operation(link);
-    if (result != 0) link.Messages.SetProgress(0);
-  }
-  port.ClosePort();
-  return result;
-}
-
-}  // namespace
-
 int ProgramDeviceCommand(ComPort& port, const std::string& password, Configuration& c,
                          const ProgramOptions& options, const std::function<void()>& portOpened) {
   return RunWithAccess(port, password, portOpened,

@@ -145,18 +145,29 @@ bool TakeAccess(const DeviceLink& link, const std::string& password) {
                            kPauseMs, kAnswerDone, 0) != kDeviceOk;
 }
 
-int RestartDevice(ComPort& port, const std::string& password) {
+int RunWithAccess(ComPort& port, const std::string& password,
+                  const std::function<void()>& portOpened,
+                  const std::function<int(const DeviceLink&)>& operation) {
   if (int opened = port.OpenPort(); opened != 0) return opened;
+  if (portOpened) portOpened();
   const DeviceLink link = LinkOf(port);
   int result = kDeviceError;
   if (!TakeAccess(link, password)) {
-    Answer answer;
-    result = DeviceTransaction(link, kCmdRestart, 0, nullptr, answer, kTries, kPauseMs,
-                               kAnswerDone, 0);
-    if (result == kDeviceOk) link.Messages.Success("Команда выполнена");
+    result = operation(link);
+    if (result != kDeviceOk) link.Messages.SetProgress(0);
   }
   port.ClosePort();
   return result;
+}
+
+int RestartDevice(ComPort& port, const std::string& password) {
+  return RunWithAccess(port, password, {}, [](const DeviceLink& link) {
+    Answer answer;
+    const int result = DeviceTransaction(link, kCmdRestart, 0, nullptr, answer, kTries, kPauseMs,
+                                         kAnswerDone, 0);
+    if (result == kDeviceOk) link.Messages.Success("Команда выполнена");
+    return result;
+  });
 }
 
 void SendAtCommandMode(SerialPort& port) {

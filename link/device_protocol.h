@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,15 @@ std::array<uint8_t, 3> EncodePassword(const std::string& password);
 // TakeAccess with the engineer password. True when access was refused or failed (reported).
 bool TakeAccess(const DeviceLink& link, const std::string& password);
 
-// "Перезапуск" (Button9Click): OpenPort, TakeAccess, Restart, "Команда выполнена" on success,
-// ClosePort in every case. Returns 0 on success, otherwise the failing step's nonzero result.
+// The frame of every user operation on the device: OpenPort, TakeAccess with the engineer
+// password, the operation, ClosePort in every case. `portOpened` runs once the port is open (the
+// window disables PageControl1 there); a failed operation sets the progress bar back to 0.
+// Returns 0 on success, otherwise the failing step's nonzero result (reported).
+int RunWithAccess(ComPort& port, const std::string& password,
+                  const std::function<void()>& portOpened,
+                  const std::function<int(const DeviceLink&)>& operation);
+
+// "Перезапуск" (Button9Click): Restart with access, "Команда выполнена" on success.
 int RestartDevice(ComPort& port, const std::string& password);
 
 // The frame that switches the device to its GSM modem (no answer); nothing when the port is
