@@ -248,12 +248,6 @@ void DecodeIntervalTables(DecodeContext& x) {
   }
 }
 
-int OversizedRelayGroupOf(const Configuration& c) {
-  for (int g = 0; g < kRelayCount; ++g)
-    if (RelayGroupBlock(c, g).size() > kMaxRelayGroupSize) return g;
-  return -1;
-}
-
 Pieces EncodeRelayGroups(const EncodeContext& x) {
   // The reader finds each group by the length of the one before, so they lie back to back.
   AreaPiece p{kRelaysEntry, {}};
@@ -430,5 +424,11 @@ void DecodeTimeEvents(DecodeContext& x) {
 }  // namespace zv::area
 
 namespace zv {
-int OversizedRelayGroup(const Configuration& c) { return area::OversizedRelayGroupOf(c); }
+
+int OversizedRelayGroup(const Configuration& c) {
+  for (int g = 0; g < kRelayCount; ++g)
+    if (area::RelayGroupBlock(c, g).size() > kMaxRelayGroupSize) return g;
+  return -1;
+}
+
 }  // namespace zv

@@ -72,8 +72,7 @@ const std::vector<DeviceArea>& DeviceAreas();
 
 // Relay group blocks carry their length in 7 bits.
 constexpr size_t kMaxRelayGroupSize = 128;
-// Limits that programming checks before it writes: the first relay whose group would not fit,
-// or -1; the SMS lists whose numbers would run into the next list's range.
+// The first relay whose group block would not fit, or -1; programming checks it before it writes.
 int OversizedRelayGroup(const Configuration& c);
 
 }  // namespace zv
