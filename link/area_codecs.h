@@ -42,6 +42,10 @@ void DecodeSmsTexts(DecodeContext&);
 Pieces EncodeTimeEvents(const EncodeContext&);
 void DecodeTimeEvents(DecodeContext&);
 
+// VoiceMessageLengths from the 32 bytes of entry 5 (low byte first); VoiceMessageCount := the
+// number of lengths that are not 0.
+void SetVoiceMessageLengths(Configuration& c, const uint8_t* bytes);
+
 // Names the sub-events each loop uses after the loop and its interval texts. Reading runs it
 // once more after the setup information has restored those texts.
 void NameLoopSubEvents(Configuration& c);

@@ -161,15 +161,17 @@ Pieces EncodeVoiceLengths(const EncodeContext& x) {
   for (int i = 0; i < kVoiceMessages; ++i) SetLe16(&p.Bytes[size_t(2 * i)], x.Config.VoiceMessageLengths[size_t(i)]);
   return {p};
 }
-void DecodeVoiceLengths(DecodeContext& x) {
-  ImageCursor a = x.Area(entry::VoiceMessageLengths);
-  const uint8_t* b = a.Take(2 * kVoiceMessages);
+void SetVoiceMessageLengths(Configuration& c, const uint8_t* bytes) {
   int count = 0;
   for (int i = 0; i < kVoiceMessages; ++i) {
-    x.Config.VoiceMessageLengths[size_t(i)] = GetLe16(b + 2 * i);
-    count += x.Config.VoiceMessageLengths[size_t(i)] != 0;
+    c.VoiceMessageLengths[size_t(i)] = GetLe16(bytes + 2 * i);
+    count += c.VoiceMessageLengths[size_t(i)] != 0;
   }
-  x.Config.General.Params(param::VoiceMessageCount) = uint8_t(count);
+  c.General.Params(param::VoiceMessageCount) = uint8_t(count);
+}
+void DecodeVoiceLengths(DecodeContext& x) {
+  ImageCursor a = x.Area(entry::VoiceMessageLengths);
+  SetVoiceMessageLengths(x.Config, a.Take(2 * kVoiceMessages));
 }
 
 Pieces EncodeDestinationOptions(const EncodeContext& x) {

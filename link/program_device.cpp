@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/area_codecs.h"
 #include "link/device_info.h"
 #include "link/device_regions.h"
 
@@ -53,12 +54,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   if (c.General.Params(param::VoiceMessageCount) == 0) {
     uint8_t lengths[2 * kVoiceMessages] = {};
     if (ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress)) return 1;
-    int count = 0;
-    for (int i = 0; i < kVoiceMessages; ++i) {
-      c.VoiceMessageLengths[size_t(i)] = GetLe16(lengths + 2 * i);
-      count += c.VoiceMessageLengths[size_t(i)] != 0;
-    }
-    c.General.Params(param::VoiceMessageCount) = uint8_t(count);
+    area::SetVoiceMessageLengths(c, lengths);
   }
 
   progress.Reset();

@@ -8,6 +8,7 @@
 #include "link/device_regions.h"
 #include "link/program_device.h"
 #include "link/read_device.h"
+#include "model/byte_order.h"
 #include "model/set_defaults.h"
 #include "model/sms_template.h"
 #include "model/text_1251.h"
@@ -453,6 +454,23 @@ TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunks) {
   }
   EXPECT_GT(rig.feedback.ProgressMax, 86 + 5 + 28 + 96);  // the blocks of the run, not the segment
   EXPECT_EQ(rig.feedback.Progress, 0);
+}
+
+TEST(ProgramReadTest, NoVoiceMessagesCountedTakesTheLengthsTheDeviceHolds) {
+  Rig rig;
+  uint8_t* lengths = rig.device.Memory().data() + rig.device.Entry(5);
+  SetLe16(lengths, 700);
+  SetLe16(lengths + 2 * 9, 0x1234);
+  Configuration c = FullConfiguration();
+  c.General.Params(param::VoiceMessageCount) = 0;
+  ASSERT_EQ(ProgramDevice(rig.link, c), 0) << rig.feedback.LastText();
+  std::array<uint16_t, kVoiceMessages> expected{};
+  expected[0] = 700;
+  expected[9] = 0x1234;
+  EXPECT_EQ(c.VoiceMessageLengths, expected);
+  EXPECT_EQ(c.General.Params(param::VoiceMessageCount), 2);
+  EXPECT_EQ(GetLe16(lengths + 2 * 9), 0x1234);  // written back as they were,
+  EXPECT_EQ(rig.device.Memory()[rig.device.Entry(4) + 8], 2);  // counted in the general area
 }
 
 TEST(ProgramReadTest, RegionsGoInChunks) {
