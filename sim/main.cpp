@@ -24,6 +24,8 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
+constexpr long kMaxMemorySize = 1L << 20;
+
 void OnSignal(int) { stopRequested = true; }
 
 const char* const kUsage = R"(usage: virel-sim [options]
@@ -34,7 +36,7 @@ const char* const kUsage = R"(usage: virel-sim [options]
   --password-file FILE   read the engineer password from the first line of FILE
   --type N --level N     device type code and software level (default 0x31, 14)
   --version MAJ.MIN      device software version (default 5.6)
-  --memory-size N        memory size in bytes (default 98304)
+  --memory-size N        memory size in bytes (default 98304, 8192 to 1048576)
   --baud N               pace bytes at N baud, 10 bit times each (default: no pacing)
   --key HEX              a touch-memory key (12 hex digits) is at the reader
   --voice-id N           voice chip device ID (default 0xC0: last row 1215)
@@ -177,7 +179,13 @@ int main(int argc, char** argv) {
       (*info)[2] = uint8_t(major);
       (*info)[3] = uint8_t(minor);
     } else if (name == "--memory-size") {
-      if ((ok &= number(name, v))) settings.MemorySize = size_t(v);
+      if (!(ok &= number(name, v))) continue;
+      if (v < 0 || v > kMaxMemorySize) {
+        std::cerr << "virel-sim: --memory-size takes a number of bytes up to " << kMaxMemorySize << "\n";
+        ok = false;
+        continue;
+      }
+      settings.MemorySize = size_t(v);
     } else if (name == "--baud") {
       ok &= number(name, baud);
     } else if (name == "--key") {

@@ -206,5 +206,13 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
   EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 9), Bytes(bytes, bytes + 4));
 }
 
+TEST(VirelSim, RefusesAMemorySizeItCannotHave) {
+  for (const char* size : {"-1", "0x7fffffffffff", "lots"}) {
+    const test::ProcessResult run = test::RunProcess(test::BuiltProgram("virel-sim"), {"--memory-size", size});
+    EXPECT_EQ(run.ExitCode, 2) << size;
+    EXPECT_NE(run.Err.find("--memory-size"), std::string::npos) << run.Err;
+  }
+}
+
 }  // namespace
 }  // namespace zv
