@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "model/defaults_crc.h"
+#include "model/interval_match.h"
 #include "model/replace_file.h"
 #include "model/set_defaults.h"
 #include "model/text_1251.h"
@@ -172,9 +173,6 @@ std::string ToLower(std::string s) {
   return s;
 }
 
-const char* const kDefaultIntervalCode = "0, 000,00,000, 16,16, 0,0, 0";
-const char* const kDefaultEventCode = "0, 000,00,000, 0,0, 0,0, 0";
-
 struct BuiltInReaction {
   const char* Name;
   const char* Code;
@@ -240,8 +238,8 @@ bool LoadIntervalSection(const IniReader& ini, const std::string& section, Confi
     table.Low(n) = int32_t(low);
     table.Width(n) = int32_t(high - low);
     table.Count() += 1;
-    text.Names[n].fill(Cp("Интервал ") + Number(n));
-    text.Codes[n].fill(kDefaultIntervalCode);
+    text.Names[n].fill(DefaultIntervalName(n));
+    text.Codes[n].fill(kBlankIntervalCode);
     auto apply = [&](const char* suffix, const std::function<void(const std::string&)>& set) {
       static const std::string kAbsent("\x01");
       const std::string v = ini.Get(section, val + suffix, kAbsent);
@@ -379,7 +377,7 @@ int DefaultsFile::LoadTemplateEvents(Configuration& c, bool insert, int firstNum
     ++count;
     EventRec event;
     event.Name = name;
-    ParseCodeText(event, ini.Get("defEvent", "Event" + Number(n), kDefaultEventCode));
+    ParseCodeText(event, ini.Get("defEvent", "Event" + Number(n), kBlankEventCode));
     if (!insert) {
       c.EventList.push_back(event);
     } else if (n >= firstNumber) {

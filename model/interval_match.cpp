@@ -1,6 +1,7 @@
 #include "model/interval_match.h"
 
 #include "model/period.h"
+#include "model/set_defaults.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -16,6 +17,8 @@ bool SameIntervals(const IntervalTableRec& a, const IntervalTableRec& b) {
 }
 
 }  // namespace
+
+std::string DefaultIntervalName(int n) { return Utf8ToCp1251("Интервал ") + std::to_string(n); }
 
 LoopKind LoopKindOf(uint8_t loopFlags) {
   if (loopFlags & 0x01) return LoopKind::Fire;
@@ -47,14 +50,13 @@ int MatchIntervalTable(Configuration& c, const IntervalTableRec& table, int posi
   text.Flags = 0x56;  // guard and control names, may be chosen, highlighted
   text.Description = Utf8ToCp1251(FormatPeriod(std::max(count - 1, 0), PeriodUnit::Intervals));
   static const std::string kNormal = Utf8ToCp1251("норма");
-  static const std::string kInterval = Utf8ToCp1251("Интервал ");
   for (int n = 0; n < count; ++n)
     for (int kind = 0; kind < IntervalTextRec::kKinds; ++kind) {
       if (n == 0) {
         text.Names[0][size_t(kind)] = kNormal;
       } else {
-        text.Names[size_t(n)][size_t(kind)] = kInterval + std::to_string(n);
-        text.Codes[size_t(n)][size_t(kind)] = "0, 000,00,000, 16,16, 0,0, 0";
+        text.Names[size_t(n)][size_t(kind)] = DefaultIntervalName(n);
+        text.Codes[size_t(n)][size_t(kind)] = kBlankIntervalCode;
       }
     }
   tables.push_back(added);

@@ -14,6 +14,10 @@ enum class LoopKind { Control = 0, Guard = 1, Fire = 2 };
 // Bit 0 of LoopFlags makes a fire loop, else bit 4 a control input, else a guard loop.
 LoopKind LoopKindOf(uint8_t loopFlags);
 
+// "Интервал n": the name of interval n until the defaults file or the user names it
+// (Windows-1251).
+std::string DefaultIntervalName(int n);
+
 // The name (code false) or the code text (code true) of interval n of table t for a loop of
 // `kind`; empty when the table or the interval does not exist.
 std::string IntervalText(const Configuration& c, int t, LoopKind kind, int n, bool code);

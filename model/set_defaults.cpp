@@ -100,7 +100,7 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults) {
   for (int i = 0; i < kLoopCount * kUndefinedEventsPerLoop; ++i) {
     EventRec event;
     event.Name = undefinedName;
-    ParseCodeText(event, "0, 000,00,000, 0,0, 0,0, 0");
+    ParseCodeText(event, kBlankEventCode);
     c.EventList.push_back(event);
   }
   for (int k = 0; k < kLoopCount; ++k) {

@@ -1,6 +1,8 @@
 #pragma once
 // Returns the configuration to its known state, reading names and defaults from the
 // defaults file. The window refreshes its pages and title afterwards.
+#include <string>
+
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 
@@ -10,5 +12,9 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults);
 
 // Fills words 1 and on of a record from a code text such as "0, 000,00,000, 16,16, 0,0, 0".
 void ParseCodeText(NamedBlock& record, const std::string& text);
+
+// The code texts of an interval and of an event that nothing has defined yet.
+inline constexpr const char* kBlankIntervalCode = "0, 000,00,000, 16,16, 0,0, 0";
+inline constexpr const char* kBlankEventCode = "0, 000,00,000, 0,0, 0,0, 0";
 
 }  // namespace zv

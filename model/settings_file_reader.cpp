@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "model/destination_removal.h"
+#include "model/interval_match.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
 #include "model/settings_file_layout.h"
@@ -178,7 +179,8 @@ bool ReadMainPart(FileReader& f, Configuration& c, const DefaultsFile& defaults,
       !f.NamedBlockList(c.SmsMessageList) || !f.NamedBlockList(c.UserRecList))
     return false;
   if (!f.NamedBlockList(c.RemoteCommandList)) return false;
-  if (version == kOldVersion) c.RemoteCommandList.resize(c.RemoteCommandList.size() + 2);
+  if (version == kOldVersion)
+    c.RemoteCommandList.resize(c.RemoteCommandList.size() + kOldVersionExtraCommands);
   return f.NamedBlockList(c.PhoneParamList) && f.NamedBlockList(c.TimeEventList);
 }
 
@@ -186,15 +188,14 @@ bool ReadMainPart(FileReader& f, Configuration& c, const DefaultsFile& defaults,
 // has none.
 void GenerateIntervalTexts(Configuration& c) {
   const std::string description = Utf8ToCp1251("Описание ");
-  const std::string interval = Utf8ToCp1251("Интервал ");
   for (size_t i = c.IntervalTextList.size(); i < c.IntervalTableList.size(); ++i) {
     IntervalTextRec rec;
     rec.Flags = 6;
     rec.Description = description + std::to_string(i + 1);
     for (int n = 0; n < IntervalTableRec::kMaxIntervals; ++n)
       for (int kind = 0; kind < IntervalTextRec::kKinds; ++kind) {
-        rec.Names[n][kind] = interval + std::to_string(n);
-        rec.Codes[n][kind] = "0, 000,00,000, 16,16, 0,0, 0";
+        rec.Names[n][kind] = DefaultIntervalName(n);
+        rec.Codes[n][kind] = kBlankIntervalCode;
       }
     c.IntervalTextList.push_back(std::move(rec));
   }
