@@ -1,5 +1,6 @@
 #include "model/set_defaults.h"
 
+#include "model/default_sms.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -108,13 +109,10 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults) {
     c.General.Params(param::LoopMainSlot + k) = uint8_t(slot);
     c.General.Params(param::LoopSubSlot + k) = uint8_t(slot + 1);
   }
-  // 16. Defined codes and SMS templates.
-  defaults.LoadCodeDefines(c);
-  defaults.LoadSmsTemplates(c);
+  // 16. Defined codes and SMS templates, as "Загрузить Sms по умолчанию" loads them.
+  LoadDefaultSms(c, defaults);
   // 17. Remote-control entries and their counts.
   defaults.LoadRemoteEntries(c);
-  // 18. Defined codes once more, as the routine always ends.
-  defaults.LoadCodeDefines(c);
 }
 
 }  // namespace zv
