@@ -2,9 +2,11 @@
 // The window program's voice: message boxes, the progress bar of the programming page and
 // event processing during long waits. Tests set a sink that records messages instead of
 // blocking on a modal box.
+#include <QPointer>
+#include <QProgressBar>
+
 #include "model/feedback.h"
 
-class QProgressBar;
 class QString;
 
 namespace zv {
@@ -20,11 +22,12 @@ class QtFeedback : public Feedback {
   // While a sink is set, messages, progress and keep-alive calls go to it; the progress bar
   // still follows.
   void SetSink(Feedback* sink) { sink_ = sink; }
+  // The bar belongs to the window, which may go before the feedback does.
   void SetProgressBar(QProgressBar* bar) { progressBar_ = bar; }
 
  private:
   Feedback* sink_ = nullptr;
-  QProgressBar* progressBar_ = nullptr;
+  QPointer<QProgressBar> progressBar_;
 };
 
 // Message texts use "\r\n" and "\r" as line breaks; Qt wants "\n".

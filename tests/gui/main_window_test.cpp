@@ -304,6 +304,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(recorder_->Progress, 10);
   }
 
+  // The feedback outlives the window; its bar goes with the window.
+  void progressAfterTheWindowHasGoneReachesOnlyTheSink() {
+    windows_.reset();
+    form_ = nullptr;
+    feedback_.SetProgressMax(40);
+    feedback_.SetProgress(10);
+    QCOMPARE(recorder_->ProgressMax, 40);
+    QCOMPARE(recorder_->Progress, 10);
+  }
+
   void terminalIsReopenedWhenTheProgrammingPageReturns() {
     QCheckBox* terminal = form_->TabSheet7->CheckBox48;
     form_->PageControl1->setCurrentWidget(form_->TabSheet7);
