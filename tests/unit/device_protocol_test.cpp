@@ -1,44 +1,15 @@
 // Frames, sums, one exchange (SendFrame), password encoding and the device error texts.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "link/device_protocol.h"
 #include "support/fake_clock.h"
 #include "support/recording_feedback.h"
+#include "support/scripted_port.h"
 
 namespace zv {
 namespace {
 
-// A port that records what is written and answers from a script, without waiting.
-class ScriptedPort : public SerialPort {
- public:
-  std::vector<uint8_t> Written;
-  std::deque<uint8_t> Incoming;
-  int Purges = 0;
-
-  PortOpenResult Open(const std::string&, const LineSettings&, std::string&) override {
-    return PortOpenResult::Ok;
-  }
-  void Close() override {}
-  bool IsOpen() const override { return true; }
-  void Purge() override { ++Purges; }
-  size_t Write(const uint8_t* data, size_t count) override {
-    Written.insert(Written.end(), data, data + count);
-    return count;
-  }
-  size_t Read(uint8_t* data, size_t count) override {
-    size_t n = 0;
-    while (n < count && !Incoming.empty()) {
-      data[n++] = Incoming.front();
-      Incoming.pop_front();
-    }
-    return n;
-  }
-  void SetTimeouts(const PortTimeouts&) override {}
-  bool QueryCts(bool&) override { return false; }
-};
-
+using test::ScriptedPort;
 using Bytes = std::vector<uint8_t>;
 
 TEST(Frame, AddressTableRequestIsTheDocumentedSixBytes) {
