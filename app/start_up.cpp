@@ -24,7 +24,7 @@ std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
   auto windows = std::make_unique<AppWindows>();
   windows->Form1 = std::make_unique<TForm1>(paths, feedback, port);
   TForm1* main = windows->Form1.get();
-  DialogSet& d = windows->Dialogs;
+  DialogSet d;
   d.Form2 = new TForm2(main);
   d.Form3 = new TForm3(main);
   d.Form4 = new TForm4(main);

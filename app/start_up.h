@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/app_paths.h"
-#include "app/dialog_set.h"
 
 namespace zv {
 
@@ -13,8 +12,7 @@ class SerialPort;
 class TForm1;
 
 struct AppWindows {
-  std::unique_ptr<TForm1> Form1;  // owns the dialogs as its children
-  DialogSet Dialogs;
+  std::unique_ptr<TForm1> Form1;  // owns the dialogs as its children; Form1->Dialogs() lists them
 
   ~AppWindows();
 };
