@@ -162,8 +162,8 @@ void UpgradeTemplateEvents(Configuration& c, const DefaultsFile& defaults) {
     g.Params(param::LoopSubSlot + k) = uint8_t(g.Params(param::LoopSubSlot + k) + templates - m);
 }
 
-// Items 3 to 18. False as soon as one of them is cut short; the rest of the file is then
-// missing as well.
+// The main part, from the general block to the time events. False as soon as one item is
+// cut short; the rest of the file is then missing as well.
 bool ReadMainPart(FileReader& f, Configuration& c, const DefaultsFile& defaults, int version) {
   if (!f.Array(c.General.Bytes)) return false;
   if (!f.Texts(c.OwnNumber, c.SmsCenterNumber, c.BalanceOutNumber, c.BalanceInNumber) ||
@@ -201,9 +201,10 @@ void GenerateIntervalTexts(Configuration& c) {
   }
 }
 
-// Items 19 to 33: each section counts only when its marker matches and its content is whole;
-// a missing section takes its defaults. Returns false when "_block8" is missing (the file is
-// not one of this configurator and the configuration is back at its defaults).
+// The sections "_block5" to "_block10": each counts only when its marker matches and its
+// content is whole; a missing section takes its defaults. Returns false when "_block8" is
+// missing (the file is not one of this configurator and the configuration is back at its
+// defaults).
 bool ReadTail(FileReader& f, Configuration& c, const DefaultsFile& defaults,
               Feedback& feedback) {
   {
@@ -261,7 +262,7 @@ bool ReadTail(FileReader& f, Configuration& c, const DefaultsFile& defaults,
   return ours;
 }
 
-// Step 3 of opening: the first four bytes, as a zero-terminated text, contain "Ver".
+// A file with a header has "Ver" in its first four bytes, read as a zero-terminated text.
 bool HasHeader(std::istream& in) {
   char first[5] = {};
   in.read(first, 4);
@@ -278,7 +279,7 @@ bool ReadSettingsFile(Configuration& c, const DefaultsFile& defaults, std::istre
   SetDefaults(c, defaults);
   FileReader f(in);
   // A file without the header predates versions; its remote commands are read as in the
-  // current version, and step 10 pads the list to the commands of the defaults file.
+  // current version, and the list is padded below to the commands of the defaults file.
   int version = kVersion;
   if (HasHeader(in)) {
     std::string header;

@@ -1,4 +1,5 @@
-// Writing the settings file: items 1 to 33 in their fixed order, version 3.
+// Writing the settings file, version 3: the header, the main part and the marked sections in
+// their fixed order.
 #include <cstring>
 
 #include "model/replace_file.h"

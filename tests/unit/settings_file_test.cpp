@@ -243,7 +243,8 @@ class SettingsFileTest : public ::testing::Test {
     return c;
   }
 
-  // Items 3 to 18 of a file with these contents, written by hand from the layout.
+  // The main part (general block to time events) of a file with these contents, written by
+  // hand from the layout.
   DatBytes MainPart(const Configuration& c) {
     DatBytes f;
     f.Raw(c.General.Bytes.data(), kGeneralSize);
@@ -270,7 +271,7 @@ class SettingsFileTest : public ::testing::Test {
     return f;
   }
 
-  // Items 19 to 33.
+  // The sections "_block5" to "_block10".
   void Tail(DatBytes& f, const Configuration& c) {
     f.Text("_block5").Byte(uint8_t(c.IntervalTextList.size()));
     for (const IntervalTextRec& t : c.IntervalTextList) {
