@@ -43,8 +43,6 @@ void DeviceImage::MergeBlocks() {
   }
 }
 
-void DeviceImage::ClearBlocks() { BlockList.clear(); }
-
 std::optional<size_t> DeviceImage::AreaPointer(int n) const {
   uint16_t area = Entry(n), base = Entry(entry::PinCode);
   if (area < base) return std::nullopt;

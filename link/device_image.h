@@ -47,7 +47,6 @@ class DeviceImage {
   void AddBlock(int n, uint32_t address, const uint8_t* bytes, size_t length);
   // Sorts by address and joins blocks that follow each other without a gap.
   void MergeBlocks();
-  void ClearBlocks();
 
   // Position of area n inside an image read from the address in entry 2; nothing when the
   // area lies below entry 2.

@@ -58,14 +58,8 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   }
 
   progress.Reset();
-  image.ClearBlocks();
-  image.BlockTotal = 0;
-  image.ImageEnd = 0;
   const StampTime now = options.Now();
-  if (!BuildConfigBlocks(image, c, info, options, feedback, now)) {
-    image.ClearBlocks();
-    return 1;
-  }
+  if (!BuildConfigBlocks(image, c, info, options, feedback, now)) return 1;
   image.MergeBlocks();
   image.SetEntry(entry::ImageEnd, uint16_t(image.ImageEnd));
   image.AddBlock(0, image.TableAddress, image.AddressTableImage.data(), kAddressTableSize);
@@ -78,9 +72,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
     }
     std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
   }
-  int failed = WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress);
-  image.ClearBlocks();
-  if (failed) return 1;
+  if (WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
 
   c.ConfigStamp = FormatStamp(now);
   if (options.UpdateTitle) options.UpdateTitle();

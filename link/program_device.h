@@ -23,9 +23,9 @@ constexpr size_t kSegmentImageSize = 5000;
 // sets ConfigStamp on success.
 int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options = {});
 
-// The blocks programming would write, without a device: for tests and for the simulator's
-// documentation. Fills `image` (whose address table must be set) and returns false when an
-// area cannot be built (the reason has been shown).
+// The blocks programming would write, without a device. Fills `image` (one without blocks,
+// whose address table is set) and returns false when an area cannot be built (the reason has
+// been shown).
 bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
                        const ProgramOptions& options, Feedback& feedback, const StampTime& now);
 
