@@ -7,16 +7,11 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/qt_feedback.h"
-#include "app/start_up.h"
 #include "model/settings_file.h"
 #include "model/text_1251.h"
-#include "support/gui_app_folder.h"
-#include "support/recording_feedback.h"
+#include "support/gui_session.h"
 
 using zv::MessageAnswer;
-using zv::test::AppFolder;
-using zv::test::RecordingFeedback;
 using zv::test::ScriptedChooser;
 
 Q_DECLARE_METATYPE(zv::MessageAnswer)
@@ -38,23 +33,17 @@ class FileMenuTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<AppFolder>();
-    recorder_ = std::make_unique<RecordingFeedback>();
-    feedback_.SetSink(recorder_.get());
-    windows_ = zv::StartUp(folder_->Paths(), feedback_);
-    QVERIFY(windows_);
-    form_ = windows_->Form1.get();
+    session_ = std::make_unique<zv::test::GuiSession>();
+    folder_ = &session_->Folder;
+    recorder_ = &session_->Recorder;
+    QVERIFY(session_->Start());
+    form_ = &session_->Form();
     form_->SetFileChooser(&chooser_);
     chooser_ = ScriptedChooser();
     defaultOwnNumber_ = form_->Config().OwnNumber;
   }
 
-  void cleanup() {
-    windows_.reset();
-    feedback_.SetSink(nullptr);
-    recorder_.reset();
-    folder_.reset();
-  }
+  void cleanup() { session_.reset(); }
 
   void newReturnsToTheDefaults() {
     auto& c = form_->Config();
@@ -187,11 +176,10 @@ class FileMenuTest : public QObject {
     action->trigger();
   }
 
-  std::unique_ptr<AppFolder> folder_;
-  std::unique_ptr<RecordingFeedback> recorder_;
-  zv::QtFeedback feedback_;
   ScriptedChooser chooser_;
-  std::unique_ptr<zv::AppWindows> windows_;
+  std::unique_ptr<zv::test::GuiSession> session_;
+  zv::test::AppFolder* folder_ = nullptr;
+  zv::test::RecordingFeedback* recorder_ = nullptr;
   zv::TForm1* form_ = nullptr;
   std::string defaultOwnNumber_;
 };

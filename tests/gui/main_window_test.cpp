@@ -18,8 +18,6 @@
 #include <memory>
 
 #include "app/programming_page.h"
-#include "app/qt_feedback.h"
-#include "app/start_up.h"
 #include "link/com_port.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
@@ -29,12 +27,9 @@
 #include "editor/hint_texts.h"
 #include "editor/relays_page.h"
 #include "editor/voice_page.h"
-#include "support/gui_app_folder.h"
-#include "support/recording_feedback.h"
+#include "support/gui_session.h"
 
 using zv::MessageAnswer;
-using zv::test::AppFolder;
-using zv::test::RecordingFeedback;
 
 Q_DECLARE_METATYPE(zv::MessageAnswer)
 
@@ -49,20 +44,13 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<AppFolder>();
-    recorder_ = std::make_unique<RecordingFeedback>();
-    feedback_.SetSink(recorder_.get());
-    windows_ = zv::StartUp(folder_->Paths(), feedback_, &port_);
-    QVERIFY(windows_);
-    form_ = windows_->Form1.get();
+    session_ = std::make_unique<zv::test::GuiSession>();
+    recorder_ = &session_->Recorder;
+    QVERIFY(session_->Start(&port_));
+    form_ = &session_->Form();
   }
 
-  void cleanup() {
-    windows_.reset();
-    feedback_.SetSink(nullptr);
-    recorder_.reset();
-    folder_.reset();
-  }
+  void cleanup() { session_.reset(); }
 
   // --- Leaving ---
 
@@ -306,10 +294,10 @@ class MainWindowTest : public QObject {
 
   // The feedback outlives the window; its bar goes with the window.
   void progressAfterTheWindowHasGoneReachesOnlyTheSink() {
-    windows_.reset();
+    session_->Windows.reset();
     form_ = nullptr;
-    feedback_.SetProgressMax(40);
-    feedback_.SetProgress(10);
+    session_->Feedback.SetProgressMax(40);
+    session_->Feedback.SetProgress(10);
     QCOMPARE(recorder_->ProgressMax, 40);
     QCOMPARE(recorder_->Progress, 10);
   }
@@ -375,13 +363,12 @@ class MainWindowTest : public QObject {
     return w;
   }
 
-  std::unique_ptr<AppFolder> folder_;
-  std::unique_ptr<RecordingFeedback> recorder_;
-  zv::QtFeedback feedback_;
-  // The terminal switch opens a port: the simulated transmitter stands behind it.
+  // The terminal switch opens a port: the simulated transmitter stands behind it. Declared
+  // before the session, so that it outlives the windows.
   zv::sim::SimDevice device_{zv::SystemClock()};
   zv::sim::SimPort port_{device_, zv::SystemClock()};
-  std::unique_ptr<zv::AppWindows> windows_;
+  std::unique_ptr<zv::test::GuiSession> session_;
+  zv::test::RecordingFeedback* recorder_ = nullptr;
   zv::TForm1* form_ = nullptr;
 };
 

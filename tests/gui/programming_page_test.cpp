@@ -15,15 +15,10 @@
 
 #include "app/main_window.h"
 #include "app/programming_page.h"
-#include "app/qt_feedback.h"
-#include "app/start_up.h"
 #include "link/device_protocol.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
-#include "support/gui_app_folder.h"
-#include "support/recording_feedback.h"
-
-using zv::test::AppFolder;
+#include "support/gui_session.h"
 
 namespace {
 
@@ -70,14 +65,14 @@ class ProgrammingPageTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<AppFolder>();
     device_ = std::make_unique<zv::sim::SimDevice>(zv::SystemClock(), DeviceSettings());
     port_ = std::make_unique<zv::sim::SimPort>(*device_, zv::SystemClock());
     recorder_ = std::make_unique<RunRecorder>();
-    feedback_.SetSink(recorder_.get());
-    windows_ = zv::StartUp(folder_->Paths(), feedback_, port_.get());
-    QVERIFY(windows_);
-    form_ = windows_->Form1.get();
+    session_ = std::make_unique<zv::test::GuiSession>();
+    // This test's recorder also notes the window's state at each message.
+    session_->Feedback.SetSink(recorder_.get());
+    QVERIFY(session_->Start(port_.get()));
+    form_ = &session_->Form();
     page_ = form_->TabSheet7;
     recorder_->Look = [this] {
       return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled()};
@@ -88,12 +83,10 @@ class ProgrammingPageTest : public QObject {
   }
 
   void cleanup() {
-    windows_.reset();
-    feedback_.SetSink(nullptr);
+    session_.reset();
     recorder_.reset();
     port_.reset();
     device_.reset();
-    folder_.reset();
   }
 
   void programAndReadBack() {
@@ -241,12 +234,10 @@ class ProgrammingPageTest : public QObject {
     QVERIFY(form_->PageControl1->isEnabled());
   }
 
-  std::unique_ptr<AppFolder> folder_;
   std::unique_ptr<zv::sim::SimDevice> device_;
   std::unique_ptr<zv::sim::SimPort> port_;
   std::unique_ptr<RunRecorder> recorder_;
-  zv::QtFeedback feedback_;
-  std::unique_ptr<zv::AppWindows> windows_;
+  std::unique_ptr<zv::test::GuiSession> session_;
   zv::TForm1* form_ = nullptr;
   zv::ProgrammingPage* page_ = nullptr;
 };

@@ -11,14 +11,13 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/qt_feedback.h"
 #include "editor/event_params_dialog.h"
 #include "editor/voice_record_dialog.h"
 #include "model/defaults_crc.h"
-#include "support/gui_app_folder.h"
+#include "support/gui_session.h"
 #include "support/recording_feedback.h"
 
-using zv::test::AppFolder;
+using zv::test::GuiSession;
 using zv::test::RecordingFeedback;
 
 namespace {
@@ -65,16 +64,11 @@ class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { feedback_.SetSink(nullptr); }
-
   void startsWithTheDefaultsAndTheElevenPagesInOrder() {
-    AppFolder folder;
-    RecordingFeedback recorder;
-    feedback_.SetSink(&recorder);
-    auto windows = zv::StartUp(folder.Paths(), feedback_);
-    QVERIFY(windows);
-    QVERIFY(recorder.Messages.empty());
-    zv::TForm1& form = *windows->Form1;
+    GuiSession session;
+    QVERIFY(session.Start());
+    QVERIFY(session.Recorder.Messages.empty());
+    zv::TForm1& form = session.Form();
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), U("Вирел-2 Конфигуратор v5.6 - default"));
 
@@ -95,13 +89,12 @@ class StartUpTest : public QObject {
     auto* group = form.findChild<QGroupBox*>(QStringLiteral("GroupBox6"));
     QVERIFY(group);
     QCOMPARE(group->title(), U("Журнал работы с модемом"));
-    QCOMPARE(form.SettingsFolder(), folder.File(QStringLiteral("Settings")));
+    QCOMPARE(form.SettingsFolder(), session.Folder.File(QStringLiteral("Settings")));
   }
 
   void createsEveryDialogOnceWithItsNameAndCaption() {
-    AppFolder folder;
-    auto windows = zv::StartUp(folder.Paths(), feedback_);
-    QVERIFY(windows);
+    GuiSession session;
+    QVERIFY(session.Start());
     const QList<QPair<const char*, const char*>> expected = {
         {"Form2", "Параметры события: "},
         {"Form3", "Запрос Кода"},
@@ -113,7 +106,7 @@ class StartUpTest : public QObject {
         {"Form8", "Form8"},
         {"Form9", "Запись сообщений"}};
     const QList<QDialog*> dialogs =
-        windows->Form1->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        session.Form().findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(dialogs.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
       QCOMPARE(dialogs[i]->objectName(), QString::fromLatin1(expected[i].first));
@@ -122,7 +115,7 @@ class StartUpTest : public QObject {
       const QString className = QString::fromLatin1(dialogs[i]->metaObject()->className());
       QCOMPARE(className, QStringLiteral("zv::T") + expected[i].first);
     }
-    const zv::DialogSet& set = windows->Form1->Dialogs();
+    const zv::DialogSet& set = session.Form().Dialogs();
     QCOMPARE(static_cast<QObject*>(set.Form2), static_cast<QObject*>(dialogs[0]));
     QCOMPARE(static_cast<QObject*>(set.Form9), static_cast<QObject*>(dialogs[8]));
   }
@@ -137,21 +130,18 @@ class StartUpTest : public QObject {
 
   void refusesADamagedOrMissingDefaultsFile() {
     QFETCH(QString, damage);
-    AppFolder folder;
-    const QString path = folder.Paths().DefaultsPath;
+    GuiSession session;
+    const QString path = session.Folder.Paths().DefaultsPath;
     if (damage == "missing") QVERIFY(QFile::remove(path));
     if (damage == "token") AppendToFile(path, "\nextra\n");
     if (damage == "character") ReplaceInFile(path, "AccessPassword", "AccessPassworD");
     if (damage == "stored") ReplaceInFile(path, "$CRC=", "$CRC=1");
     const int expectedCrc = damage == "missing" ? 1 : zv::ComputeDefaultsCrc(zv::LocalPath(path));
 
-    RecordingFeedback recorder;
-    feedback_.SetSink(&recorder);
-    auto windows = zv::StartUp(folder.Paths(), feedback_);
-    QVERIFY(!windows);
+    QVERIFY(!session.Start());
     QVERIFY(!AnyMainWindow());
-    QCOMPARE(recorder.Messages.size(), size_t(1));
-    const auto& m = recorder.Messages[0];
+    QCOMPARE(session.Recorder.Messages.size(), size_t(1));
+    const auto& m = session.Recorder.Messages[0];
     QCOMPARE(QString::fromStdString(m.Caption), U("Ошибка Crc: %1").arg(expectedCrc));
     QCOMPARE(QString::fromStdString(m.Text),
              U("Конфигурационный файл нарушен\r\nпереустановите приложение"));
@@ -159,12 +149,10 @@ class StartUpTest : public QObject {
   }
 
   void whitespaceChangesKeepTheDefaultsFileValid() {
-    AppFolder folder;
-    AppendToFile(folder.Paths().DefaultsPath, "\n\t  \r\n");
-    RecordingFeedback recorder;
-    feedback_.SetSink(&recorder);
-    QVERIFY(zv::StartUp(folder.Paths(), feedback_));
-    QVERIFY(recorder.Messages.empty());
+    GuiSession session;
+    AppendToFile(session.Folder.Paths().DefaultsPath, "\n\t  \r\n");
+    QVERIFY(session.Start());
+    QVERIFY(session.Recorder.Messages.empty());
   }
 
   void defaultsFileLiesBesideTheExecutable() {
@@ -189,9 +177,6 @@ class StartUpTest : public QObject {
     QCOMPARE(recorder.Messages[0].Icon, zv::MessageIcon::Error);
     QCOMPARE(thrower.Delivered, 1);
   }
-
- private:
-  zv::QtFeedback feedback_;
 };
 
 int main(int argc, char** argv) {
