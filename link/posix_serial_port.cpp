@@ -9,18 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
+#include "link/clock.h"
 #include "link/port_names.h"
 
 namespace zv {
 namespace {
 
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+// The port's own time-outs run on the machine's time, whatever clock the caller waits on.
+int64_t NowMs() { return int64_t(SystemClock().NowMs()); }
 
 // Why an open failed, in words that tell the user what to do about it.
 std::string DescribeOpenError(const std::string& path, int error) {
