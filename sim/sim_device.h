@@ -72,9 +72,8 @@ class SimDevice {
   bool HasAccess() const { return access_; }
 
   FaultPlan Faults;
-  SimSettings& Settings() { return settings_; }
 
-  // Memory (its size is Settings().MemorySize). Loading replaces it and checks the size.
+  // Memory (of SimSettings::MemorySize bytes). Loading replaces it and checks the size.
   std::vector<uint8_t>& Memory() { return memory_; }
   bool LoadMemory(const std::string& path, std::string& error);
   bool SaveMemory(const std::string& path, std::string& error) const;

@@ -37,7 +37,6 @@ class SimModem {
   bool Connected() const { return connected_; }   // a data call is up
   bool DataMode() const { return dataMode_; }     // bytes go to the far side
   bool PinReady() const { return settings_.SimPin.empty() || pinEntered_; }
-  ModemSettings& Settings() { return settings_; }
   const std::vector<std::string>& Commands() const { return commands_; }  // every line received
   int Calls = 0;
 

@@ -25,14 +25,11 @@ class SimVoiceChip {
   int CommandErrors = 0;    // the next N operations fail with the command-error bit
   uint16_t Apc2 = 0;
 
-  enum class Operation { None, Play, Record, Erase, GlobalErase };
-  Operation Running() { Advance(); return op_; }
-  bool PoweredUp() const { return powered_; }
-  int Row() { Advance(); return row_; }
   int LastRow() const;
   int Recordings = 0, Playbacks = 0, GlobalErases = 0;
 
  private:
+  enum class Operation { None, Play, Record, Erase, GlobalErase };
   void Advance();
   void Start(Operation op, int start, int end, uint32_t rowMs);
   uint8_t Status();
