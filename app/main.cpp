@@ -10,5 +10,8 @@ int main(int argc, char** argv) {
   auto windows = zv::StartUp(zv::PathsBesideExecutable(), feedback);
   if (!windows) return 0;  // the defaults file is damaged; its message has been shown
   windows->Form1->show();
-  return app.exec();
+  const int code = app.exec();
+  windows.reset();
+  app.SetExceptionFeedback(nullptr);  // the feedback ends before the application does
+  return code;
 }
