@@ -146,31 +146,9 @@ std::string Number(int n) { return std::to_string(n); }
 // Reads two numbers as "%u,%u" does; a number that cannot be read stays 255.
 void ReadIntervalBounds(const std::string& text, uint32_t& low, uint32_t& high) {
   low = high = 255;
-  const char* p = text.c_str();
-  auto readUnsigned = [&p](uint32_t& out) {
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\v' || *p == '\f') ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-') ++p;
-    if (*p < '0' || *p > '9') {
-      p = start;
-      return false;
-    }
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(start, &end, 10);
-    out = uint32_t(v);
-    p = end;
-    return true;
-  };
-  if (!readUnsigned(low)) return;
-  if (*p != ',') return;
-  ++p;
-  readUnsigned(high);
-}
-
-std::string ToLower(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-  return s;
+  size_t end = 0;
+  if (!ReadUnsigned(text, 0, low, end) || end >= text.size() || text[end] != ',') return;
+  ReadUnsigned(text, end + 1, high, end);
 }
 
 struct BuiltInReaction {
@@ -233,7 +211,7 @@ bool LoadIntervalSection(const IniReader& ini, const std::string& section, Confi
     const std::string value = ini.Get(section, val, "0");
     if (value == "0") break;
     uint32_t low = 0, high = 0;
-    ReadIntervalBounds(ToLower(value), low, high);
+    ReadIntervalBounds(value, low, high);
     const int n = m - 1;
     table.Low(n) = int32_t(low);
     table.Width(n) = int32_t(high - low);
