@@ -102,6 +102,12 @@ void MoveSectionToEnd(CSimpleIniA& ini, const char* section) {
   for (const auto& [key, value] : entries) ini.SetValue(section, key.c_str(), value.c_str());
 }
 
+// Not there at all, as opposed to there but unreadable (no permission, a loop of links).
+bool IsMissing(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
 // One writing step: read the file, apply `change`, optionally store the new integrity value,
 // and rewrite the file only when its content changes. With `mustExist` a missing file is left
 // missing (nothing to keep intact).
@@ -110,9 +116,8 @@ bool ModifyFile(const std::string& path, bool mustExist, bool withIntegrity,
   std::string original;
   const bool exists = ReadWholeFile(path, original);
   if (!exists) {
-    if (mustExist) return true;  // nothing to change in a missing file
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return false;  // present but unreadable
+    if (!IsMissing(path)) return false;  // present but unreadable
+    if (mustExist) return true;          // nothing to change in a missing file
   }
   CSimpleIniA ini;
   Configure(ini);
@@ -290,9 +295,7 @@ bool DefaultsFile::WriteIntegrityValue() {
 
 std::vector<NamedEntry> DefaultsFile::LoadOperatorProfiles() const {
   // Section "0" would shadow the entry "Другой"; it is never kept.
-  std::error_code ec;
-  if (std::filesystem::exists(path_, ec))
-    ModifyFile(path_, true, true, [](CSimpleIniA& ini) { ini.Delete("0", nullptr, true); });
+  ModifyFile(path_, true, true, [](CSimpleIniA& ini) { ini.Delete("0", nullptr, true); });
   std::vector<NamedEntry> profiles;
   profiles.push_back({Cp("Другой"), "", 0});
   const IniReader ini(path_);

@@ -53,6 +53,10 @@ TEST_F(DefaultsFileTest, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(f.ReadString("B", "Three", "gone"), "gone");
   EXPECT_EQ(f.ReadString("A", "One", ""), "1");
   EXPECT_TRUE(f.EraseSection("NoSuchSection"));
+  // A file that is there but cannot be read is a failure, not a missing file to leave alone.
+  const std::string loop = dir_.File("loop.ini");
+  std::filesystem::create_symlink(loop, loop);
+  EXPECT_FALSE(DefaultsFile(loop).EraseSection("A"));
 
   DefaultsFile fresh(dir_.File("new.ini"));
   ASSERT_TRUE(fresh.WriteString("S", "K", "V"));  // an explicit write creates the file
