@@ -104,13 +104,7 @@ std::string DecompileTemplate(std::span<const uint8_t> entry, const Configuratio
           text += written;
           break;
         }
-        bool defined = false;
-        for (const auto& def : c.CodeDefineList) {
-          if (b > 150 && def.Words[1] == b) {
-            defined = true;
-            break;
-          }
-        }
+        const bool defined = IsDefinedCode(b) && FindDefinedCode(c.CodeDefineList, b);
         text += defined ? "%(c_" + std::to_string(int(b)) + ")" : std::string(1, char(b));
       }
     }

@@ -56,14 +56,6 @@ const std::string& Sample(const NamedCode& named) {
 
 char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; }
 
-bool IsDefinedCode(int code) { return code > 150 && code <= 0xFF; }
-
-const CodeDefineRec* FindDefinedCode(const std::vector<CodeDefineRec>& codeDefines, int code) {
-  for (const auto& def : codeDefines)
-    if (def.Words[1] == code) return &def;
-  return nullptr;
-}
-
 int KindCode(char ch) {
   switch (ch) {
     case 's': return kCodeSubstring;
@@ -212,6 +204,14 @@ struct Expander {
 }  // namespace
 
 bool IsCyrillicByte(uint8_t b) { return b == 0xA8 || b == 0xB8 || b >= 0xC0; }
+
+bool IsDefinedCode(int code) { return code > 150 && code <= 0xFF; }
+
+const CodeDefineRec* FindDefinedCode(const std::vector<CodeDefineRec>& codeDefines, int code) {
+  for (const auto& def : codeDefines)
+    if (def.Words[1] == code) return &def;
+  return nullptr;
+}
 
 std::string_view NamedCodeWrittenForm(int code) {
   const NamedCode* named = FindNamedCode(code);

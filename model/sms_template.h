@@ -51,6 +51,11 @@ std::string ExpandTemplate(std::string_view text, int relative, const Configurat
 // it; empty for the codes that have none.
 std::string_view NamedCodeWrittenForm(int code);
 
+// Codes 151 to 255 are free for the defined codes of CodeDefineList.
+bool IsDefinedCode(int code);
+// The entry of `codeDefines` for `code`, or null.
+const CodeDefineRec* FindDefinedCode(const std::vector<CodeDefineRec>& codeDefines, int code);
+
 // Cyrillic letters of the code page (0xA8, 0xB8, 0xC0 to 0xFF): a message holding one is sent
 // as UCS2.
 bool IsCyrillicByte(uint8_t b);
