@@ -1,6 +1,7 @@
 #include "cli/device_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "link/port_names.h"

@@ -22,7 +22,6 @@ constexpr size_t kMaxIntervalTables = 255;
 constexpr uint8_t kEmptyRelayItem[2] = {0x78, 0x01};
 constexpr size_t kMinRelayItems[kRelayNodes] = {1, 1, 1, 1, 6};
 constexpr size_t kDialBytes = 5;
-const char* const kUnsetEventCode = "0, 000,00,000, 0,0, 0,0, 0";
 
 // The sub-event slots loop k uses: one per interval of its table after the first.
 int UsedSubEvents(const Configuration& c, int k) {
@@ -149,7 +148,7 @@ void DecodeEvents(DecodeContext& x) {
   for (int i = firstLoopSlot; i < c.GeneralEventCount; ++i) {
     std::string key = std::to_string(i + 1);
     events.push_back(NamedEvent(x.Defaults.ReadString("defEvent", "Name" + key, Cp("Событие ") + std::to_string(i)),
-                                x.Defaults.ReadString("defEvent", "Event" + key, kUnsetEventCode)));
+                                x.Defaults.ReadString("defEvent", "Event" + key, kBlankEventCode)));
   }
   for (int k = 0; k < kLoopCount; ++k) {
     std::string loop = Cp("Шлейф") + std::to_string(k + 1);
@@ -162,7 +161,7 @@ void DecodeEvents(DecodeContext& x) {
 
     int used = UsedSubEvents(c, k);
     for (int i = 0; i < used; ++i) events.push_back(record(firstSub + i));
-    for (int i = used; i < 3; ++i) events.push_back(NamedEvent(Cp("Событие неопределено"), kUnsetEventCode));
+    for (int i = used; i < 3; ++i) events.push_back(NamedEvent(Cp("Событие неопределено"), kBlankEventCode));
   }
   NameLoopSubEvents(c);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "model/interval_match.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -17,7 +18,6 @@ constexpr size_t kMaxPhoneTags = 15;  // 0xF0 to 0xFE; 0xFF ends the content
 
 std::string DefaultDestinationName(size_t d) { return Utf8ToCp1251("Адресат") + std::to_string(d + 1); }
 std::string DefaultPhoneName(size_t p) { return Utf8ToCp1251("Телефон ") + std::to_string(p + 1); }
-std::string DefaultIntervalName(int n) { return Utf8ToCp1251("Интервал ") + std::to_string(n); }
 
 void PutText(std::vector<uint8_t>& out, uint8_t tag, const std::string& text) {
   out.push_back(tag);
