@@ -4,6 +4,8 @@
 
 #include "editor/editor_context.h"
 
+class QComboBox;
+
 namespace zv {
 
 class DestinationsPage : public QWidget {
@@ -16,6 +18,12 @@ class DestinationsPage : public QWidget {
 
   // Shows the configuration again after it was replaced as a whole.
   void Refresh();
+
+  // The eight voice-message repeat choices of a phone, "i: n" from the general block's
+  // VoiceRepeatTable entries 1..8, with item `index` selected.
+  void FillVoiceRepeatList(int index);
+
+  QComboBox* ComboBox8;
 
  private:
   EditorContext& context_;

@@ -1,6 +1,7 @@
 // "Загрузить" and "Считать" of the programming page against the simulated transmitter behind
 // the window's port: the run locks the pages, moves pBar, shows its message and changes the
 // caption; refused and broken runs leave the editor as the product promises.
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,7 @@ class ProgrammingPageTest : public QObject {
   void programAndReadBack() {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
+    c.General.Params(zv::param::VoiceRepeatTable + 2) = 25;  // the third repeat choice
     page_->Edit21->setText(QStringLiteral("7"));
     page_->Edit24->setText(QStringLiteral("25"));
 
@@ -109,6 +111,11 @@ class ProgrammingPageTest : public QObject {
     page_->Edit21->setText(QStringLiteral("0"));
     page_->Edit24->setText(QStringLiteral("30"));
     QVERIFY(page_->Label27->isHidden());
+    QComboBox* repeats = form_->findChild<QComboBox*>(QStringLiteral("ComboBox8"));
+    QVERIFY(repeats);
+    QCOMPARE(repeats->count(), 8);
+    QCOMPARE(repeats->itemText(2), QStringLiteral("2: 30"));
+    QCOMPARE(repeats->itemText(7), QStringLiteral("7: 80"));
     recorder_->Messages.clear();
     recorder_->AtMessage.clear();
 
@@ -122,6 +129,8 @@ class ProgrammingPageTest : public QObject {
     // The pages were shown again, the device version with them.
     QVERIFY(!page_->Label27->isHidden());
     QCOMPARE(page_->Label27->text(), U("Версия ПО: v. 5.6"));
+    QCOMPARE(repeats->itemText(2), QStringLiteral("2: 25"));
+    QCOMPARE(repeats->currentIndex(), 0);
   }
 
   void refusedRunsLeaveTheConfiguration_data() {
