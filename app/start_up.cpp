@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/qt_feedback.h"
-#include "editor/capture_choice_dialog.h"
 #include "editor/dest_settings_dialog.h"
 #include "editor/event_params_dialog.h"
 #include "editor/extra_form.h"
@@ -11,6 +10,7 @@
 #include "editor/sms_editor_dialog.h"
 #include "editor/time_events_dialog.h"
 #include "editor/voice_record_dialog.h"
+#include "loader/capture_choice_dialog.h"
 #include "model/defaults_crc.h"
 
 namespace zv {
