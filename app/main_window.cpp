@@ -32,6 +32,7 @@
 #include "editor/voice_page.h"
 #include "link/com_port.h"
 #include "link/posix_serial_port.h"
+#include "loader/loader_window.h"
 #include "model/file_menu.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -231,7 +232,9 @@ void TForm1::Sms1Click() {}
 
 void TForm1::N9Click() {}
 
-void TForm1::N6Click() {}
+void TForm1::N6Click() {
+  if (dialogs_.Form6) dialogs_.Form6->exec();
+}
 
 // --- Closing ---
 

@@ -6,7 +6,7 @@
 #include "editor/event_params_dialog.h"
 #include "editor/extra_form.h"
 #include "editor/key_read_dialog.h"
-#include "editor/loader_window.h"
+#include "loader/loader_window.h"
 #include "editor/sms_editor_dialog.h"
 #include "editor/time_events_dialog.h"
 #include "editor/voice_record_dialog.h"

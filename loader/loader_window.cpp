@@ -1,4 +1,4 @@
-#include "editor/loader_window.h"
+#include "loader/loader_window.h"
 
 namespace zv {
 
