@@ -323,6 +323,26 @@ TEST_F(CliFiles, SmsTemplatesCompileAndExpandInTheConfigurationOfTheFile) {
   EXPECT_NE(r.Err.find("not compiled"), std::string::npos) << r.Err;
 }
 
+// The delivered defaults file passes its own check, and a fresh configuration holds the two
+// test messages at event positions 1 and 2, where the time events and the device expect them.
+TEST_F(CliFiles, TheDeliveredDefaultsPutTheTestMessagesAtEvents1And2) {
+  EXPECT_EQ(Cli({"ini-crc", BuiltDefaults().Path()}).ExitCode, 0);
+  const Json j = Show(Save(DefaultConfiguration(), "fresh.dat"));
+  const Json& events = j["EventList"];
+  ASSERT_GT(events.size(), 3u);
+  EXPECT_EQ(events[0]["Name"], "Перезапуск прибора");
+  EXPECT_EQ(events[0]["Code"], 305);  // Contact-ID: system reset
+  for (int test = 1; test <= 2; ++test) {
+    const std::string name = "Тест " + std::to_string(test);
+    EXPECT_EQ(events[test]["Name"], name);
+    EXPECT_EQ(events[test]["Code"], 602);  // Contact-ID: periodic test
+    // Its SMS text is the one written for it.
+    const int sms = events[test]["SmsNew"].get<int>();
+    ASSERT_GE(sms, 1);
+    EXPECT_EQ(j["SmsMessageList"][sms - 1]["Name"].get<std::string>().rfind(name, 0), 0u);
+  }
+}
+
 TEST_F(CliFiles, TheDefaultsFileMustBeIntact) {
   const std::string file = Save(DefaultConfiguration(), "a.dat");
   const std::string delivered = test::TempDir::Read(BuiltDefaults().Path());
