@@ -11,15 +11,15 @@
 #include <sstream>
 
 #include "app/main_window.h"
-#include "editor/capture_choice_dialog.h"
 #include "editor/dest_settings_dialog.h"
 #include "editor/event_params_dialog.h"
 #include "editor/extra_form.h"
 #include "editor/key_read_dialog.h"
-#include "editor/loader_window.h"
 #include "editor/sms_editor_dialog.h"
 #include "editor/time_events_dialog.h"
 #include "editor/voice_record_dialog.h"
+#include "loader/capture_choice_dialog.h"
+#include "loader/loader_window.h"
 #include "model/settings_file.h"
 #include "support/gui_session.h"
 #include "support/rich_configuration.h"
