@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
 #include "app/terminal_view.h"
+#include "app/window_run_lock.h"
 #include "editor/destinations_page.h"
 #include "editor/events_page.h"
 #include "editor/general_page.h"
@@ -71,14 +73,16 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, QW
 
   BuildMenu();
   BuildPages();
-  resize(1060, 640);
-  // Device operations disable PageControl1; closing the port gives it back.
-  comPort_->OnClose = [this] { PageControl1->setEnabled(true); };
+  resize(1000, 640);  // fits a 1024 x 768 screen
+  deviceRuns_ = std::make_unique<WindowRunLock>(*this, *PageControl1, *MainMenu1);
+  context_.DeviceRuns = deviceRuns_.get();
   terminal_ = std::make_unique<TerminalView>(*TabSheet7, *comPort_, N6);
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+DeviceRunLock& TForm1::DeviceRuns() { return *deviceRuns_; }
 
 void TForm1::BuildMenu() {
   MainMenu1 = menuBar();
@@ -107,7 +111,8 @@ void TForm1::BuildMenu() {
 void TForm1::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setUsesScrollButtons(false);  // every page caption stays in sight
+  // The tab bar scrolls rather than widening the window past a 1024-pixel screen.
+  PageControl1->setUsesScrollButtons(true);
   TabSheet1 = new GeneralPage(context_);
   TabSheet2 = new DestinationsPage(context_);
   TabSheet3 = new LoopsPage(context_);
@@ -141,9 +146,6 @@ void TForm1::BuildPages() {
 
   connect(TabSheet4, &RelaysPage::ReactionPreviewRequested, this, &TForm1::StartReactionPreview);
   connect(TabSheet4, &RelaysPage::ReactionPreviewStopRequested, this, &TForm1::StopReactionPreview);
-  // "Загрузить" and "Считать": the pages stay locked while the port is open (see OnClose).
-  connect(TabSheet7, &ProgrammingPage::DeviceOperationStarted, this,
-          [this] { PageControl1->setEnabled(false); });
   connect(TabSheet7, &ProgrammingPage::TitleChanged, this, &TForm1::UpdateTitle);
   connect(TabSheet7, &ProgrammingPage::ConfigurationReplaced, this, &TForm1::ConfigurationReplaced);
 }
@@ -239,8 +241,14 @@ void TForm1::N6Click() {
 // --- Closing ---
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (deviceRuns_->DeferClose()) {  // closed when the device run has ended
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
+  // Closing the main window ends the program, whatever other window is still shown.
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TForm1::FormClose() {

@@ -36,6 +36,7 @@ class SerialPort;
 class TerminalView;
 class UsersPage;
 class VoicePage;
+class WindowRunLock;
 
 constexpr int kHintHidePauseMs = 15000;
 constexpr int kMaxReactionSteps = NamedBlock::kWords - 2;  // steps are words 2 onwards
@@ -56,6 +57,8 @@ class TForm1 : public QMainWindow {
   EditorContext& Context() { return context_; }
   ComPort& Port() { return *comPort_; }
   TerminalView& Terminal() { return *terminal_; }
+  // Pages and menus are locked while a device operation runs (editor/device_run.h).
+  DeviceRunLock& DeviceRuns();
   const AppPaths& Paths() const { return paths_; }
 
   void SetDialogs(const DialogSet& dialogs) { dialogs_ = dialogs; }
@@ -140,6 +143,7 @@ class TForm1 : public QMainWindow {
   QtFeedback& feedback_;
   std::unique_ptr<SerialPort> systemPort_;  // when no port was given
   std::unique_ptr<ComPort> comPort_;
+  std::unique_ptr<WindowRunLock> deviceRuns_;
   Configuration config_;
   DefaultsFile defaults_;
   EditorContext context_;

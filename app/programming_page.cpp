@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/device_run.h"
 #include "link/com_port.h"
 #include "link/device_commands.h"
 #include "link/device_protocol.h"
-#include "model/set_defaults.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -158,8 +158,8 @@ void ProgrammingPage::Button1Click() {
   ProgramOptions options;
   options.Gains = Gains();
   options.UpdateTitle = [this] { emit TitleChanged(); };
-  ProgramDeviceCommand(*context_.Port, Password(), context_.Config, options,
-                       [this] { emit DeviceOperationStarted(); });
+  DeviceRunGuard run(context_.DeviceRuns);
+  ProgramDeviceCommand(*context_.Port, Password(), context_.Config, options);
 }
 
 void ProgrammingPage::Button3Click() {
@@ -167,18 +167,19 @@ void ProgrammingPage::Button3Click() {
   ReadOptions options;
   options.Gains = &gains;
   options.UpdateTitle = [this] { emit TitleChanged(); };
-  ReadDeviceCommand(*context_.Port, Password(), context_.Config, context_.Defaults, options,
-                    [this] { emit DeviceOperationStarted(); },
-                    [&](int result) {
-                      if (result == 0)
-                        ShowGains(gains);
-                      else  // no half-known configuration stays in the editor
-                        SetDefaults(context_.Config, context_.Defaults);
-                      emit ConfigurationReplaced();
-                    });
+  DeviceRunGuard run(context_.DeviceRuns);
+  // A failed read has left the configuration, the pages and the caption as they were.
+  if (ReadDeviceCommand(*context_.Port, Password(), context_.Config, context_.Defaults,
+                        options) != 0)
+    return;
+  ShowGains(gains);
+  emit ConfigurationReplaced();
 }
 
-void ProgrammingPage::Button9Click() { RestartDevice(*context_.Port, Password()); }
+void ProgrammingPage::Button9Click() {
+  DeviceRunGuard run(context_.DeviceRuns);
+  RestartDevice(*context_.Port, Password());
+}
 
 std::string ProgrammingPage::Password() const {
   return Utf8ToCp1251(Edit10->text().toStdString());

@@ -72,11 +72,9 @@ class ProgrammingPage : public QWidget {
   void Button9Click();  // restarts the device
 
  signals:
-  // "Загрузить" or "Считать" has opened the port: the window locks its pages until ClosePort.
-  void DeviceOperationStarted();
   // The file name or the programming stamp of the configuration changed.
   void TitleChanged();
-  // A read replaced the configuration (with the defaults when it failed): refill every page.
+  // A read replaced the configuration: refill every page.
   void ConfigurationReplaced();
 
  private:

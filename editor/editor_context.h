@@ -1,7 +1,8 @@
 #pragma once
 // What every editor page of the main window works with: the one configuration, the defaults
 // file, the message seam, the shared popup menu, the shared typing flag of the editable
-// combo boxes and the one COM port. The main window owns all of it for the whole run.
+// combo boxes, the one COM port and the lock of device runs. The main window owns all of it for
+// the whole run.
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 #include "model/feedback.h"
@@ -11,6 +12,7 @@ class QMenu;
 namespace zv {
 
 class ComPort;
+class DeviceRunLock;
 
 struct EditorContext {
   Configuration& Config;
@@ -23,6 +25,9 @@ struct EditorContext {
   // The one COM port of the program (port state and terminal mode); set by the main window
   // before any page uses it.
   ComPort* Port = nullptr;
+  // Locks the window's pages and menus while a device operation runs (editor/device_run.h);
+  // set by the main window.
+  DeviceRunLock* DeviceRuns = nullptr;
 };
 
 }  // namespace zv

@@ -32,7 +32,7 @@ class ComPort {
   int BaudIndex = kDefaultBaudItem;
   // True while the firmware loader window is shown: the port then always opens at 115200.
   bool LoaderFastBaud = false;
-  // Called by ClosePort before the port is closed: the window enables PageControl1 there.
+  // Called by ClosePort before the port is closed.
   std::function<void()> OnClose;
 
   // 0 success; 1 the port cannot be opened; 2 its settings cannot be read; 3 the new settings

@@ -1,7 +1,6 @@
 #pragma once
 // "Загрузить" and "Считать" of the programming page without the window: open the port, take
 // access with the engineer password, program or read, and close the port in every case.
-// The window disables PageControl1 in `portOpened`; ComPort::OnClose enables it again.
 #include <functional>
 #include <string>
 
@@ -16,12 +15,9 @@ int ProgramDeviceCommand(ComPort& port, const std::string& password, Configurati
                          const ProgramOptions& options = {},
                          const std::function<void()>& portOpened = {});
 
-// 0 when the configuration has been read; a failed read leaves `c` as it was. `readDone` runs
-// with ReadDevice's result once access was taken, before the port is closed: the window falls
-// back to the defaults after a failed read and shows the configuration again there.
+// 0 when the configuration has been read; a failed read leaves `c` as it was.
 int ReadDeviceCommand(ComPort& port, const std::string& password, Configuration& c,
                       const DefaultsFile& defaults, const ReadOptions& options = {},
-                      const std::function<void()>& portOpened = {},
-                      const std::function<void(int)>& readDone = {});
+                      const std::function<void()>& portOpened = {});
 
 }  // namespace zv

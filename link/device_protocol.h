@@ -116,8 +116,8 @@ std::array<uint8_t, 3> EncodePassword(const std::string& password);
 bool TakeAccess(const DeviceLink& link, const std::string& password);
 
 // The frame of every user operation on the device: OpenPort, TakeAccess with the engineer
-// password, the operation, ClosePort in every case. `portOpened` runs once the port is open (the
-// window disables PageControl1 there); a failed operation sets the progress bar back to 0.
+// password, the operation, ClosePort in every case. `portOpened` runs once the port is open; the
+// window locks its pages and menus for the whole call (editor/device_run.h). A failed operation sets the progress bar back to 0.
 // Returns 0 on success, otherwise the failing step's nonzero result (reported).
 int RunWithAccess(ComPort& port, const std::string& password,
                   const std::function<void()>& portOpened,

@@ -1,7 +1,12 @@
 // "Загрузить" and "Считать" of the programming page against the simulated transmitter behind
-// the window's port: the run locks the pages, moves pBar, shows its message and changes the
-// caption; refused and broken runs leave the editor as the product promises.
+// the window's port: the run locks the pages and the menus, moves pBar, shows its message and
+// changes the caption; refused and broken runs leave the editor as the product promises, and a
+// request to close the window waits for the end of the run.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -17,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/programming_page.h"
 #include "link/device_protocol.h"
+#include "model/settings_file.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/gui_session.h"
@@ -33,6 +40,8 @@ constexpr const char* kNoLink = "Отсутствие связи с устрой
 struct Moment {
   int Value, Maximum;
   bool PagesEnabled;
+  int MenuItemsEnabled;  // of the main menu's items
+  bool WindowVisible;
 };
 
 // Records messages together with the window's state at that moment, and the highest progress.
@@ -41,6 +50,8 @@ class RunRecorder : public zv::test::RecordingFeedback {
   std::function<Moment()> Look;
   std::vector<Moment> AtMessage;
   int Peak = 0;
+  // Runs at a wait of the device run, after the window has processed its pending events.
+  std::function<void(int keepAlives)> DuringRun;
 
   zv::MessageAnswer Message(const std::string& text, const std::string& caption,
                             zv::MessageIcon icon, zv::MessageButtons buttons) override {
@@ -51,7 +62,20 @@ class RunRecorder : public zv::test::RecordingFeedback {
     Peak = std::max(Peak, position);
     RecordingFeedback::SetProgress(position);
   }
+  void KeepAlive() override {
+    RecordingFeedback::KeepAlive();
+    if (DuringRun) DuringRun(KeepAliveCalls);
+  }
 };
+
+std::vector<QAction*> MenuItems(zv::TForm1& form) {
+  return {form.N3, form.N4, form.N5, form.N7, form.Sms2, form.Sms1, form.N9, form.N6};
+}
+
+int EnabledCount(const std::vector<QAction*>& actions) {
+  return int(std::count_if(actions.begin(), actions.end(),
+                           [](QAction* a) { return a->isEnabled(); }));
+}
 
 zv::sim::SimSettings DeviceSettings() {
   zv::sim::SimSettings s;
@@ -76,7 +100,8 @@ class ProgrammingPageTest : public QObject {
     form_ = &session_->Form();
     page_ = form_->TabSheet7;
     recorder_->Look = [this] {
-      return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled()};
+      return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled(),
+                    EnabledCount(MenuItems(*form_)), form_->isVisible()};
     };
     form_->show();
     form_->PageControl1->setCurrentWidget(page_);
@@ -166,9 +191,12 @@ class ProgrammingPageTest : public QObject {
     QVERIFY2(QString::fromStdString(recorder_->LastText()).startsWith(message),
              recorder_->LastText().c_str());
     QCOMPARE(recorder_->Messages[0].Caption, std::string("Ошибка"));
-    // The pages are locked only once the port is open.
-    QCOMPARE(recorder_->AtMessage[0].PagesEnabled, !portWasOpen);
+    QCOMPARE(port_->Opens, portWasOpen ? 1 : 0);
+    // Locked for the whole run, unlocked after it.
+    QVERIFY(!recorder_->AtMessage[0].PagesEnabled);
+    QCOMPARE(recorder_->AtMessage[0].MenuItemsEnabled, 0);
     QVERIFY(form_->PageControl1->isEnabled());
+    QCOMPARE(EnabledCount(MenuItems(*form_)), int(MenuItems(*form_).size()));
     QCOMPARE(page_->pBar->value(), 0);
     QCOMPARE(c.OwnNumber, std::string("keep"));
     QVERIFY(c.ConfigStamp.empty());
@@ -190,32 +218,145 @@ class ProgrammingPageTest : public QObject {
     QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("default")));
   }
 
-  void brokenReadLeavesTheDefaults() {
+  // The user's unsaved edit outlives a read that breaks off: the configuration, the pages, the
+  // caption and what "Сохранить как.." writes stay as they were.
+  void brokenReadKeepsTheConfiguration() {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
     Click(page_->Button1);
     QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+    form_->N3Click();
     recorder_->Messages.clear();
     recorder_->AtMessage.clear();
     recorder_->Peak = 0;
 
-    c.OwnNumber = "unsaved";
-    page_->Edit21->setText(QStringLiteral("7"));
+    auto* ownNumber = form_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QVERIFY(ownNumber);
+    form_->PageControl1->setCurrentIndex(0);
+    ownNumber->setFocus();
+    QTest::keyClicks(ownNumber, QStringLiteral("+7111"));
+    QTest::keyClick(ownNumber, Qt::Key_Return);
+    QCOMPARE(c.OwnNumber, std::string("+7111"));
+    const QString title = form_->windowTitle();
+    const std::string before = FileBytes(c);
+    form_->PageControl1->setCurrentWidget(page_);
+
     // Access, address table and device information pass; two chunks of the image arrive.
     device_->Faults.DeadAfterFrames = device_->FramesAnswered + 5;
     Click(page_->Button3);
     ExpectNoLink();
     QVERIFY(recorder_->Peak > 0);
     QVERIFY(recorder_->Peak < recorder_->AtMessage.back().Maximum);
-    QCOMPARE(c.OwnNumber, std::string());
-    QCOMPARE(c.CurrentFileName, std::string("default"));
-    QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("default")));
-    QVERIFY(page_->Label27->isHidden());  // the version learnt on the way went with the rest
-    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
+    QCOMPARE(c.OwnNumber, std::string("+7111"));
+    QCOMPARE(ownNumber->text(), QStringLiteral("+7111"));
+    QCOMPARE(form_->windowTitle(), title);
+    QVERIFY(page_->Label27->isHidden());  // nothing learnt from the device is kept
+    QVERIFY(FileBytes(c) == before);
+  }
+
+  // Menus and pages are locked from the press of the button to the end of the run, whether it
+  // succeeds or fails; the terminal's lock of "Загрузчик" is not undone by a run.
+  void runsLockTheMenusAndPages_data() {
+    QTest::addColumn<int>("button");  // 1 "Загрузить", 3 "Считать", 9 "Перезапуск"
+    QTest::addColumn<bool>("lineDies");
+    for (int button : {1, 3, 9})
+      for (bool dies : {false, true})
+        QTest::addRow("Button%d%s", button, dies ? ", line dies" : "") << button << dies;
+  }
+
+  void runsLockTheMenusAndPages() {
+    QFETCH(int, button);
+    QFETCH(bool, lineDies);
+    if (lineDies) device_->Faults.DeadAfterFrames = 1;  // after access
+    std::vector<Moment> during;
+    recorder_->DuringRun = [&](int) { during.push_back(recorder_->Look()); };
+    Click(button == 1 ? page_->Button1 : button == 3 ? page_->Button3 : page_->Button9);
+    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    QCOMPARE(recorder_->Messages[0].Caption, std::string(lineDies ? "Ошибка" : ""));
+    QVERIFY(!recorder_->AtMessage[0].PagesEnabled);
+    QCOMPARE(recorder_->AtMessage[0].MenuItemsEnabled, 0);
+    for (const Moment& m : during) {
+      QVERIFY(!m.PagesEnabled);
+      QCOMPARE(m.MenuItemsEnabled, 0);
+    }
+    QVERIFY(form_->PageControl1->isEnabled());
+    QCOMPARE(EnabledCount(MenuItems(*form_)), int(MenuItems(*form_).size()));
+    for (QMenu* menu : form_->MainMenu1->findChildren<QMenu*>())
+      QVERIFY(menu->menuAction()->isEnabled());
+    QVERIFY(!port_->IsOpen());
+  }
+
+  // Closing the window (close box, Alt+F4) in the middle of a run: the window stays until the
+  // run has ended, then closes, the port is closed and the program ends; the configuration is
+  // the whole result of the run, or untouched when the run broke off.
+  void closingDuringARunWaitsForItsEnd_data() {
+    QTest::addColumn<bool>("program");
+    QTest::addColumn<bool>("lineDies");
+    QTest::newRow("programming") << true << false;
+    QTest::newRow("reading") << false << false;
+    QTest::newRow("programming, line dies") << true << true;
+    QTest::newRow("reading, line dies") << false << true;
+  }
+
+  void closingDuringARunWaitsForItsEnd() {
+    QFETCH(bool, program);
+    QFETCH(bool, lineDies);
+    auto& c = form_->Config();
+    c.OwnNumber = "+79001112233";
+    if (!program) {  // something to read, different from what the editor holds
+      Click(page_->Button1);
+      c.OwnNumber = "unsaved";
+      recorder_->Messages.clear();
+      recorder_->AtMessage.clear();
+    }
+    const zv::Configuration before = c;
+    // Access, address table, device information and two chunks pass.
+    if (lineDies) device_->Faults.DeadAfterFrames = device_->FramesAnswered + 5;
+    bool requested = false, visibleAfterRequest = false;
+    recorder_->DuringRun = [&](int) {
+      if (requested) return;
+      // The request as the window gets it from a close box or Alt+F4 while the run waits.
+      requested = true;
+      form_->close();
+      visibleAfterRequest = form_->isVisible();
+    };
+    recorder_->Messages.clear();
+    recorder_->AtMessage.clear();
+
+    QTimer::singleShot(0, form_, [&] { Click(program ? page_->Button1 : page_->Button3); });
+    QTimer neverEnded;
+    neverEnded.setSingleShot(true);
+    connect(&neverEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    neverEnded.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);  // the last window closed: the program ends
+
+    QVERIFY(requested);
+    QVERIFY(visibleAfterRequest);
+    QVERIFY(recorder_->AtMessage.back().WindowVisible);  // the run's own message
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!port_->IsOpen());
+    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    if (lineDies) {
+      QCOMPARE(recorder_->LastText(), std::string(kNoLink));
+      QVERIFY(FileBytes(c) == FileBytes(before));
+    } else if (program) {
+      QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+      QVERIFY(!c.ConfigStamp.empty());
+    } else {
+      QCOMPARE(recorder_->LastText(), std::string("Настройки считаны"));
+      QCOMPARE(c.OwnNumber, std::string("+79001112233"));
+    }
   }
 
  private:
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  // What "Сохранить как.." would write.
+  static std::string FileBytes(const zv::Configuration& c) {
+    std::string bytes, error;
+    if (!zv::EncodeSettingsFile(c, bytes, error)) return "not encodable: " + error;
+    return bytes;
+  }
 
   static QString StampNow() {
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));

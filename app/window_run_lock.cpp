@@ -1,0 +1,54 @@
+#include "app/window_run_lock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace zv {
+
+namespace {
+
+void CollectActions(const QList<QAction*>& actions,
+                    std::vector<std::pair<QPointer<QAction>, bool>>& out) {
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    out.emplace_back(action, action->isEnabled());
+    if (QMenu* menu = action->menu()) CollectActions(menu->actions(), out);
+  }
+}
+
+}  // namespace
+
+WindowRunLock::WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu)
+    : window_(window), pages_(pages), menu_(menu) {}
+
+void WindowRunLock::BeginDeviceRun() {
+  if (depth_++ > 0) return;
+  pagesWereEnabled_ = pages_.isEnabled();
+  pages_.setEnabled(false);
+  actions_.clear();
+  CollectActions(menu_.actions(), actions_);
+  for (auto& [action, enabled] : actions_) action->setEnabled(false);
+}
+
+void WindowRunLock::EndDeviceRun() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  for (auto& [action, enabled] : actions_)
+    if (action) action->setEnabled(enabled);
+  actions_.clear();
+  pages_.setEnabled(pagesWereEnabled_);
+  if (closePending_) {
+    closePending_ = false;
+    // After the handler that ran the operation has returned.
+    QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+bool WindowRunLock::DeferClose() {
+  if (!DeviceRunning()) return false;
+  closePending_ = true;
+  return true;
+}
+
+}  // namespace zv
