@@ -27,12 +27,9 @@ bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* 
 }
 
 bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
-                    Configuration& c, const uint8_t* serviceFlags) {
-  if (ReadAddressTable(link, image) || ReadDeviceInfo(link, image, info) ||
-      !CheckDeviceInfo(info, link.Messages, serviceFlags))
-    return false;
-  c.DeviceSoftwareVersion = {info.Major, info.Minor};
-  return true;
+                    const uint8_t* serviceFlags) {
+  return !ReadAddressTable(link, image) && !ReadDeviceInfo(link, image, info) &&
+         CheckDeviceInfo(info, link.Messages, serviceFlags);
 }
 
 }  // namespace zv

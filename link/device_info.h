@@ -15,9 +15,8 @@ bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo
 bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags = nullptr);
 
 // The first steps of programming and reading: the address table, the device information and
-// its checks. Refreshes DeviceSoftwareVersion once the device is accepted. True when the device
-// may be used; otherwise the reason has been shown.
+// its checks. True when the device may be used; otherwise the reason has been shown.
 bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
-                    Configuration& c, const uint8_t* serviceFlags = nullptr);
+                    const uint8_t* serviceFlags = nullptr);
 
 }  // namespace zv

@@ -39,7 +39,8 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   DeviceProgress progress(feedback);
   DeviceImage image;
   DeviceInfo info;
-  if (!IdentifyDevice(link, image, info, c, &c.General.ServiceFlags())) return 1;
+  if (!IdentifyDevice(link, image, info, &c.General.ServiceFlags())) return 1;
+  c.DeviceSoftwareVersion = {info.Major, info.Minor};
 
   const uint32_t segment = image.Entry(entry::ConfigSegment);
   const uint32_t readBackEnd = image.Entry(entry::ReadBackEnd);

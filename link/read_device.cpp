@@ -45,7 +45,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   DeviceProgress progress(feedback);
   DeviceImage image;
   DeviceInfo info;
-  if (!IdentifyDevice(link, image, info, c)) return 1;
+  if (!IdentifyDevice(link, image, info)) return 1;
 
   const uint32_t base = image.Entry(entry::PinCode), end = image.Entry(entry::ImageEnd);
   if (end < base || end - base > kReadImageSize) {
@@ -59,6 +59,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
 
   // Decoded into a copy: a failure leaves the user's configuration untouched.
   Configuration read = c;
+  read.DeviceSoftwareVersion = {info.Major, info.Minor};
   read.EventsStale = read.ReportsStale = true;
   LineGains gains = options.Gains ? *options.Gains : LineGains{};
   bool setupRead = false;

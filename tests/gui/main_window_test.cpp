@@ -97,6 +97,25 @@ class MainWindowTest : public QObject {
     QVERIFY(!form_->TabSheet7->CheckBox48->isChecked());
   }
 
+  // --- Size ---
+
+  // The window fits a 1024 x 768 screen with all eleven pages: the tab bar scrolls instead of
+  // widening the window, and no page asks for more.
+  void fitsA1024PixelScreen() {
+    QCOMPARE(form_->PageControl1->count(), 11);
+    form_->show();
+    for (int i = 0; i < form_->PageControl1->count(); ++i) {
+      form_->PageControl1->setCurrentIndex(i);
+      QVERIFY2(form_->minimumSizeHint().width() <= 1024,
+               qPrintable(form_->PageControl1->tabText(i)));
+    }
+    QVERIFY(form_->width() <= 1024);
+    form_->resize(1024, 740);
+    QCOMPARE(form_->width(), 1024);
+    QVERIFY2(form_->minimumSizeHint().height() <= 740,
+             qPrintable(QString::number(form_->minimumSizeHint().height())));
+  }
+
   // --- Device version ---
 
   void showDeviceVersion_data() {

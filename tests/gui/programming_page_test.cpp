@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -230,16 +231,13 @@ class ProgrammingPageTest : public QObject {
     recorder_->AtMessage.clear();
     recorder_->Peak = 0;
 
-    auto* ownNumber = form_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    QVERIFY(ownNumber);
-    form_->PageControl1->setCurrentIndex(0);
-    ownNumber->setFocus();
-    QTest::keyClicks(ownNumber, QStringLiteral("+7111"));
-    QTest::keyClick(ownNumber, Qt::Key_Return);
-    QCOMPARE(c.OwnNumber, std::string("+7111"));
+    // An edit as a page stores it, and a field that a good read would overwrite.
+    c.OwnNumber = "+7111";
+    form_->RefreshPages();
+    page_->Edit21->setText(QStringLiteral("7"));
     const QString title = form_->windowTitle();
     const std::string before = FileBytes(c);
-    form_->PageControl1->setCurrentWidget(page_);
+    QSignalSpy refills(page_, &zv::ProgrammingPage::ConfigurationReplaced);
 
     // Access, address table and device information pass; two chunks of the image arrive.
     device_->Faults.DeadAfterFrames = device_->FramesAnswered + 5;
@@ -248,7 +246,8 @@ class ProgrammingPageTest : public QObject {
     QVERIFY(recorder_->Peak > 0);
     QVERIFY(recorder_->Peak < recorder_->AtMessage.back().Maximum);
     QCOMPARE(c.OwnNumber, std::string("+7111"));
-    QCOMPARE(ownNumber->text(), QStringLiteral("+7111"));
+    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
+    QCOMPARE(refills.count(), 0);  // the pages keep what they show
     QCOMPARE(form_->windowTitle(), title);
     QVERIFY(page_->Label27->isHidden());  // nothing learnt from the device is kept
     QVERIFY(FileBytes(c) == before);
@@ -338,7 +337,9 @@ class ProgrammingPageTest : public QObject {
     QCOMPARE(recorder_->Messages.size(), size_t(1));
     if (lineDies) {
       QCOMPARE(recorder_->LastText(), std::string(kNoLink));
-      QVERIFY(FileBytes(c) == FileBytes(before));
+      zv::Configuration expected = before;  // programming learns the device's version first
+      if (program) expected.DeviceSoftwareVersion = c.DeviceSoftwareVersion;
+      QVERIFY(FileBytes(c) == FileBytes(expected));
     } else if (program) {
       QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
       QVERIFY(!c.ConfigStamp.empty());
