@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -26,6 +23,7 @@
 #include "editor/general_page.h"
 #include "editor/hint_texts.h"
 #include "editor/indication_page.h"
+#include "editor/qt_text.h"
 #include "editor/loops_page.h"
 #include "editor/relays_page.h"
 #include "editor/remote_control_page.h"
@@ -42,8 +40,6 @@
 namespace zv {
 
 namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 QString SettingsNameFilter() {
   return QStringLiteral("%1 (%1)").arg(QString::fromLatin1(kSettingsFileFilter));
@@ -124,21 +120,14 @@ void TForm1::BuildPages() {
   TabSheet11 = new IndicationPage(context_);
   TabSheet9 = new RemoteControlPage(context_);
   TabSheet7 = new ProgrammingPage(context_);
-  PageControl1->addTab(TabSheet1, U(GeneralPage::kCaption));
-  PageControl1->addTab(TabSheet2, U(DestinationsPage::kCaption));
-  PageControl1->addTab(TabSheet3, U(LoopsPage::kCaption));
-  PageControl1->addTab(TabSheet4, U(RelaysPage::kCaption));
-  PageControl1->addTab(TabSheet5, U(EventsPage::kCaption));
-  PageControl1->addTab(TabSheet6, U(ReportsPage::kCaption));
-  PageControl1->addTab(TabSheet8, U(UsersPage::kCaption));
-  PageControl1->addTab(TabSheet10, U(VoicePage::kCaption));
-  PageControl1->addTab(TabSheet11, U(IndicationPage::kCaption));
-  PageControl1->addTab(TabSheet9, U(RemoteControlPage::kCaption));
-  PageControl1->addTab(TabSheet7, U(ProgrammingPage::kCaption));
+  // In tab order.
+  pages_ = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
+            TabSheet8, TabSheet10, TabSheet11, TabSheet9, TabSheet7};
+  for (EditorPage* page : pages_) PageControl1->addTab(page, page->Caption());
   setCentralWidget(PageControl1);
 
-  feedback_.SetProgressBar(TabSheet7->pBar);
-  shownPage_ = PageControl1->currentWidget();
+  feedback_.SetProgressBar(TabSheet7->ProgressBar());
+  shownPage_ = static_cast<EditorPage*>(PageControl1->currentWidget());
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
   // Page changes by mouse and keyboard pass PageControl1Changing first.
   PageControl1->installEventFilter(this);
@@ -151,7 +140,7 @@ void TForm1::BuildPages() {
 }
 
 void TForm1::FormCreate() {
-  TabSheet7->GroupBox6->setTitle(U("Журнал работы с модемом"));
+  TabSheet7->SetTerminalCaption(U("Журнал работы с модемом"));
   dialogFolder_ = FromLocalPath(PrepareSettingsFolder(LocalPath(paths_.ApplicationDir)));
   SetHintHidePause(kHintHidePauseMs);
 
@@ -168,23 +157,12 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::RefreshPages() {
-  TabSheet1->Refresh();
-  TabSheet2->Refresh();
-  TabSheet3->Refresh();
-  TabSheet4->Refresh();
-  TabSheet5->Refresh();
-  TabSheet6->Refresh();
-  TabSheet8->Refresh();
-  TabSheet9->Refresh();
-  TabSheet10->Refresh();
-  TabSheet11->Refresh();
+  for (EditorPage* page : pages_) page->Refresh();
 }
 
 void TForm1::UpdateTitle() { setWindowTitle(U(MainWindowCaption(config_).c_str())); }
 
-void TForm1::ShowDeviceVersion() {
-  TabSheet7->ShowDeviceVersion(config_.DeviceSoftwareVersion[0], config_.DeviceSoftwareVersion[1]);
-}
+void TForm1::ShowDeviceVersion() { TabSheet7->ShowDeviceVersion(); }
 
 void TForm1::ConfigurationReplaced() {
   StopReactionPreview();
@@ -253,8 +231,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
   Timer1->stop();
-  // Unticking the terminal switch stops the terminal and closes its port.
-  TabSheet7->CheckBox48->setChecked(false);
+  TabSheet7->CloseTerminal();
   if (comPort_->IsOpen()) comPort_->ClosePort();
 }
 
@@ -291,27 +268,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::PageChanged(int index) {
-  QWidget* previous = shownPage_;
-  shownPage_ = PageControl1->widget(index);
-  if (previous == shownPage_) return;
-  if (previous == TabSheet4) StopReactionPreview();
-  if (previous == TabSheet7) TabSheet7Hide();
-  if (shownPage_ == TabSheet7) TabSheet7Show();
-}
-
-void TForm1::TabSheet7Show() {
-  if (terminalWasOpen_) {
-    terminalWasOpen_ = false;
-    TabSheet7->CheckBox48->setChecked(true);
-  }
-  ShowDeviceVersion();
-}
-
-void TForm1::TabSheet7Hide() {
-  if (TabSheet7->CheckBox48->isChecked()) {
-    terminalWasOpen_ = true;
-    TabSheet7->CheckBox48->setChecked(false);
-  }
+  EditorPage* previous = shownPage_;
+  auto* shown = static_cast<EditorPage*>(PageControl1->widget(index));
+  shownPage_ = shown;
+  if (previous == shown) return;
+  if (previous) previous->Hidden();
+  if (shown) shown->Shown();
 }
 
 // --- Reaction preview ---
@@ -350,11 +312,7 @@ void TForm1::Timer1Timer() {
   if (Timer1->interval() > 0) Timer1->start();
 }
 
-void TForm1::SetReactionLabelUnderline(bool underline) {
-  QFont font = TabSheet4->Label29->font();
-  font.setUnderline(underline);
-  TabSheet4->Label29->setFont(font);
-}
+void TForm1::SetReactionLabelUnderline(bool underline) { TabSheet4->ShowPreviewStep(underline); }
 
 // --- File dialogs ---
 

@@ -3,10 +3,11 @@
 // PageControl1, the main menu, the caption, the reaction preview and the rule that refuses a
 // page change while a voice message is recorded or played.
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 #include "app/app_paths.h"
-#include "app/dialog_set.h"
+#include "editor/dialog_set.h"
 #include "editor/editor_context.h"
 #include "model/configuration.h"
 #include "model/defaults_file.h"
@@ -20,6 +21,7 @@ class QTimer;
 namespace zv {
 
 class DestinationsPage;
+class EditorPage;
 class DialogFileChooser;
 class EventsPage;
 class FileChooser;
@@ -61,7 +63,10 @@ class TForm1 : public QMainWindow {
   DeviceRunLock& DeviceRuns();
   const AppPaths& Paths() const { return paths_; }
 
-  void SetDialogs(const DialogSet& dialogs) { dialogs_ = dialogs; }
+  void SetDialogs(const DialogSet& dialogs) {
+    dialogs_ = dialogs;
+    context_.Dialogs = &dialogs_;
+  }
   const DialogSet& Dialogs() const { return dialogs_; }
 
   // Replaces the platform file dialogs (tests); nullptr restores them.
@@ -122,8 +127,6 @@ class TForm1 : public QMainWindow {
   void N9Click();
   void N6Click();
   void Timer1Timer();
-  void TabSheet7Show();
-  void TabSheet7Hide();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -151,8 +154,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<DialogFileChooser> dialogChooser_;
   FileChooser* chooser_ = nullptr;
   QString dialogFolder_;
-  QWidget* shownPage_ = nullptr;
-  bool terminalWasOpen_ = false;  // the terminal was on when the programming page was left
+  std::array<EditorPage*, 11> pages_{};
+  EditorPage* shownPage_ = nullptr;
   int previewReaction_ = -1;
   int previewStep_ = 1;
   // Last member: terminal mode ends (thread stopped) while the port and the pages still exist.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "editor/device_run.h"
+#include "editor/qt_text.h"
 #include "link/com_port.h"
 #include "link/device_commands.h"
 #include "link/device_protocol.h"
@@ -21,14 +22,6 @@
 namespace zv {
 
 namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QLineEdit* HiddenNumber(QWidget* parent, const char* name, const char* value) {
   auto* edit = Named(new QLineEdit(QString::fromLatin1(value), parent), name);
@@ -42,8 +35,7 @@ uint8_t GainByte(const QLineEdit* edit) { return uint8_t(edit->text().toUInt());
 }  // namespace
 
 ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet7"));
+    : EditorPage(context, "TabSheet7", "Программирование", parent) {
 
   // Left: port, speed, password and the device operations.
   GroupBox5 = Named(new QGroupBox(U("Настройки"), this), "GroupBox5");
@@ -137,7 +129,28 @@ void ProgrammingPage::FillPortLists() {
   ComboBox24->setCurrentIndex(kDefaultSpeedItem);
 }
 
-void ProgrammingPage::ShowDeviceVersion(uint8_t major, uint8_t minor) {
+void ProgrammingPage::Shown() {
+  if (terminalWasOpen_) {
+    terminalWasOpen_ = false;
+    CheckBox48->setChecked(true);
+  }
+  ShowDeviceVersion();
+}
+
+void ProgrammingPage::Hidden() {
+  if (CheckBox48->isChecked()) {
+    terminalWasOpen_ = true;
+    CheckBox48->setChecked(false);
+  }
+}
+
+void ProgrammingPage::SetTerminalCaption(const QString& caption) { GroupBox6->setTitle(caption); }
+
+void ProgrammingPage::CloseTerminal() { CheckBox48->setChecked(false); }
+
+void ProgrammingPage::ShowDeviceVersion() {
+  const uint8_t major = Config().DeviceSoftwareVersion[0];
+  const uint8_t minor = Config().DeviceSoftwareVersion[1];
   if (major == 0) {
     Label27->setVisible(false);
     return;

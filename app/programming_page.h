@@ -3,11 +3,10 @@
 // their progress bar, the software version of the device, and the modem terminal frame.
 // Controls are public under their documented names so that the device and terminal code can
 // reach them.
-#include <QWidget>
 #include <cstdint>
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor/editor_page.h"
 #include "link/device_areas.h"
 
 class QCheckBox;
@@ -22,19 +21,28 @@ class QPushButton;
 
 namespace zv {
 
-class ProgrammingPage : public QWidget {
+class ProgrammingPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Программирование";
   static constexpr int kDefaultSpeedItem = 7;  // "115200"
 
   explicit ProgrammingPage(EditorContext& context, QWidget* parent = nullptr);
 
   // Selects the port state's PortIndex and the speed 115200.
   void FillPortLists();
-  // "Версия ПО: v. major.minor"; hidden while the major number is 0 (nothing learnt yet).
-  void ShowDeviceVersion(uint8_t major, uint8_t minor);
+  // "Версия ПО: v. major.minor" of the configuration's DeviceSoftwareVersion; hidden while
+  // the major number is 0 (nothing learnt yet).
+  void ShowDeviceVersion();
+  // Shown: the terminal port opens again when it was open as the page was left; the version.
+  void Shown() override;
+  // Hidden: an open terminal port is closed and remembered.
+  void Hidden() override;
+  void SetTerminalCaption(const QString& caption);
+  // Ends terminal mode and closes its port (the window is closing).
+  void CloseTerminal();
+  // The progress bar of device operations.
+  QProgressBar* ProgressBar() const { return pBar; }
 
   QGroupBox* GroupBox5;
   QComboBox* ComboBox22;
@@ -83,7 +91,7 @@ class ProgrammingPage : public QWidget {
   LineGains Gains() const;
   void ShowGains(const LineGains& gains);
 
-  EditorContext& context_;
+  bool terminalWasOpen_ = false;  // the terminal was on when the page was left
 };
 
 }  // namespace zv

@@ -25,16 +25,16 @@ std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
   windows->Form1 = std::make_unique<TForm1>(paths, feedback, port);
   TForm1* main = windows->Form1.get();
   DialogSet d;
-  d.Form2 = new TForm2(main);
-  d.Form3 = new TForm3(main);
-  d.Form4 = new TForm4(main);
-  d.Form5 = new TForm5(main);
+  d.Form2 = new TForm2(main->Context(), main);
+  d.Form3 = new TForm3(main->Context(), main);
+  d.Form4 = new TForm4(main->Context(), main);
+  d.Form5 = new TForm5(main->Context(), main);
   d._FileDialog = new T_FileDialog(main);
   d.Form6 = new TForm6(main);
-  d.Form7 = new TForm7(main);
+  d.Form7 = new TForm7(main->Context(), main);
   d.Form8 = new TForm8(main);
-  d.Form9 = new TForm9(main);
-  main->SetDialogs(d);
+  d.Form9 = new TForm9(main->Context(), main);
+  main->SetDialogs(d);  // the pages reach them through the context from now on
   return windows;
 }
 

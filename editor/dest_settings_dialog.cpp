@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+TForm5::TForm5(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QString::fromUtf8("Настройки адресата"));
 }

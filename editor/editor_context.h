@@ -1,8 +1,8 @@
 #pragma once
 // What every editor page of the main window works with: the one configuration, the defaults
 // file, the message seam, the shared popup menu, the shared typing flag of the editable
-// combo boxes, the one COM port and the lock of device runs. The main window owns all of it for
-// the whole run.
+// combo boxes, the one COM port, the lock of device runs and the dialogs. The main window owns
+// all of it for the whole run.
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 #include "model/feedback.h"
@@ -13,6 +13,7 @@ namespace zv {
 
 class ComPort;
 class DeviceRunLock;
+struct DialogSet;
 
 struct EditorContext {
   Configuration& Config;
@@ -22,12 +23,16 @@ struct EditorContext {
   QMenu& DestMenu;
   // Typing flag of the editable combo boxes: set on the first key of an edit, cleared on commit.
   int ComboEditing = 0;
+  // The events filter shared by the events list and the reports table; on at start.
+  bool EventFilterOn = true;
   // The one COM port of the program (port state and terminal mode); set by the main window
   // before any page uses it.
   ComPort* Port = nullptr;
   // Locks the window's pages and menus while a device operation runs (editor/device_run.h);
   // set by the main window.
   DeviceRunLock* DeviceRuns = nullptr;
+  // The dialogs; start-up sets this once they exist (after the main window and its pages).
+  const DialogSet* Dialogs = nullptr;
 };
 
 }  // namespace zv

@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString::fromUtf8("Параметры события: "));
 }

@@ -3,10 +3,6 @@
 namespace zv {
 
 EventsPage::EventsPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet5"));
-}
-
-void EventsPage::Refresh() {}
+    : EditorPage(context, "TabSheet5", "События", parent) {}
 
 }  // namespace zv

@@ -3,10 +3,6 @@
 namespace zv {
 
 GeneralPage::GeneralPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet1"));
-}
-
-void GeneralPage::Refresh() {}
+    : EditorPage(context, "TabSheet1", "Общие", parent) {}
 
 }  // namespace zv

@@ -3,10 +3,6 @@
 namespace zv {
 
 IndicationPage::IndicationPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet11"));
-}
-
-void IndicationPage::Refresh() {}
+    : EditorPage(context, "TabSheet11", "Индикация", parent) {}
 
 }  // namespace zv

@@ -1,24 +1,14 @@
 #pragma once
-// The "Индикация" page of the main window: indication flags.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+// The "Индикация" page of the main window: what the indicator unit shows and announces.
+#include "editor/editor_page.h"
 
 namespace zv {
 
-class IndicationPage : public QWidget {
+class IndicationPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Индикация";
-
   explicit IndicationPage(EditorContext& context, QWidget* parent = nullptr);
-
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
-
- private:
-  EditorContext& context_;
 };
 
 }  // namespace zv

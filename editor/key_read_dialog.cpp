@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QString::fromUtf8("Запрос Кода"));
 }

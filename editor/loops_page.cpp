@@ -2,10 +2,7 @@
 
 namespace zv {
 
-LoopsPage::LoopsPage(EditorContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet3"));
-}
-
-void LoopsPage::Refresh() {}
+LoopsPage::LoopsPage(EditorContext& context, QWidget* parent)
+    : EditorPage(context, "TabSheet3", "Шлейфы", parent) {}
 
 }  // namespace zv

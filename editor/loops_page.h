@@ -1,24 +1,14 @@
 #pragma once
-// The "Шлейфы" page of the main window: the four loops and their interval tables.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+// The "Шлейфы" page of the main window: the four loops and their intervals.
+#include "editor/editor_page.h"
 
 namespace zv {
 
-class LoopsPage : public QWidget {
+class LoopsPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Шлейфы";
-
   explicit LoopsPage(EditorContext& context, QWidget* parent = nullptr);
-
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
-
- private:
-  EditorContext& context_;
 };
 
 }  // namespace zv

@@ -3,18 +3,24 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editor/qt_text.h"
+
 namespace zv {
 
 RelaysPage::RelaysPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet4"));
-  Label29 = new QLabel(QString::fromUtf8("Тип реакции "), this);
-  Label29->setObjectName(QStringLiteral("Label29"));
+    : EditorPage(context, "TabSheet4", "Реле", parent) {
+  Label29 = Named(new QLabel(U("Тип реакции "), this), "Label29");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label29);
   layout->addStretch();
 }
 
-void RelaysPage::Refresh() {}
+void RelaysPage::Hidden() { emit ReactionPreviewStopRequested(); }
+
+void RelaysPage::ShowPreviewStep(bool relayOn) {
+  QFont font = Label29->font();
+  font.setUnderline(relayOn);
+  Label29->setFont(font);
+}
 
 }  // namespace zv

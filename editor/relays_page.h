@@ -1,26 +1,23 @@
 #pragma once
 // The "Реле" page of the main window: the three relay outputs and their reactions.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+#include "editor/editor_page.h"
 
 class QLabel;
 
 namespace zv {
 
-class RelaysPage : public QWidget {
+class RelaysPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Реле";
-
   explicit RelaysPage(EditorContext& context, QWidget* parent = nullptr);
 
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
+  // Leaving the page stops the reaction preview.
+  void Hidden() override;
 
-  // "Тип реакции ": the main window's reaction preview underlines it while a step is on.
-  QLabel* Label29;
+  // One step of the main window's reaction preview: "Тип реакции " is underlined while the
+  // step switches the relay on.
+  void ShowPreviewStep(bool relayOn);
 
  signals:
   // The main window runs the preview of a reaction (bits 0..2 the entry of ReactionList,
@@ -29,7 +26,7 @@ class RelaysPage : public QWidget {
   void ReactionPreviewStopRequested();
 
  private:
-  EditorContext& context_;
+  QLabel* Label29;
 };
 
 }  // namespace zv

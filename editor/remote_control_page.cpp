@@ -3,10 +3,6 @@
 namespace zv {
 
 RemoteControlPage::RemoteControlPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet9"));
-}
-
-void RemoteControlPage::Refresh() {}
+    : EditorPage(context, "TabSheet9", "Управление", parent) {}
 
 }  // namespace zv

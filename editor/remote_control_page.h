@@ -1,24 +1,14 @@
 #pragma once
-// The "Управление" page of the main window: remote-control rights.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+// The "Управление" page of the main window: remote control by phone.
+#include "editor/editor_page.h"
 
 namespace zv {
 
-class RemoteControlPage : public QWidget {
+class RemoteControlPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Управление";
-
   explicit RemoteControlPage(EditorContext& context, QWidget* parent = nullptr);
-
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
-
- private:
-  EditorContext& context_;
 };
 
 }  // namespace zv

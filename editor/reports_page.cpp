@@ -3,10 +3,6 @@
 namespace zv {
 
 ReportsPage::ReportsPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet6"));
-}
-
-void ReportsPage::Refresh() {}
+    : EditorPage(context, "TabSheet6", "Отчёты", parent) {}
 
 }  // namespace zv

@@ -1,24 +1,14 @@
 #pragma once
-// The "Отчёты" page of the main window: routing of events to destinations.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+// The "Отчёты" page of the main window: which destinations receive which events.
+#include "editor/editor_page.h"
 
 namespace zv {
 
-class ReportsPage : public QWidget {
+class ReportsPage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Отчёты";
-
   explicit ReportsPage(EditorContext& context, QWidget* parent = nullptr);
-
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
-
- private:
-  EditorContext& context_;
 };
 
 }  // namespace zv

@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+TForm7::TForm7(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form7"));
   setWindowTitle(QString::fromUtf8("Sms"));
 }

@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+TForm4::TForm4(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QString::fromUtf8("Настройка событий по времени"));
 }

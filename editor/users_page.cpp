@@ -2,10 +2,7 @@
 
 namespace zv {
 
-UsersPage::UsersPage(EditorContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet8"));
-}
-
-void UsersPage::Refresh() {}
+UsersPage::UsersPage(EditorContext& context, QWidget* parent)
+    : EditorPage(context, "TabSheet8", "Пользователи", parent) {}
 
 }  // namespace zv

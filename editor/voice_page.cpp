@@ -2,10 +2,7 @@
 
 namespace zv {
 
-VoicePage::VoicePage(EditorContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-  setObjectName(QStringLiteral("TabSheet10"));
-}
-
-void VoicePage::Refresh() {}
+VoicePage::VoicePage(EditorContext& context, QWidget* parent)
+    : EditorPage(context, "TabSheet10", "Голос. сообщения", parent) {}
 
 }  // namespace zv

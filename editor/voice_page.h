@@ -1,21 +1,14 @@
 #pragma once
 // The "Голос. сообщения" page of the main window: the device's recorded voice messages.
-#include <QWidget>
-
-#include "editor/editor_context.h"
+#include "editor/editor_page.h"
 
 namespace zv {
 
-class VoicePage : public QWidget {
+class VoicePage : public EditorPage {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Голос. сообщения";
-
   explicit VoicePage(EditorContext& context, QWidget* parent = nullptr);
-
-  // Shows the configuration again after it was replaced as a whole.
-  void Refresh();
 
   // The busy mark: set while a message is recorded or played; the main window then refuses
   // to change pages.
@@ -23,7 +16,6 @@ class VoicePage : public QWidget {
   void SetBusy(bool busy) { busy_ = busy; }
 
  private:
-  EditorContext& context_;
   bool busy_ = false;
 };
 

@@ -2,7 +2,8 @@
 
 namespace zv {
 
-TForm9::TForm9(QWidget* parent) : QDialog(parent) {
+TForm9::TForm9(EditorContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form9"));
   setWindowTitle(QString::fromUtf8("Запись сообщений"));
 }

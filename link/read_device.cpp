@@ -8,17 +8,11 @@
 #include "link/setup_info.h"
 
 namespace zv {
-namespace {
-
-// The relay-parameter and event-parameter marks of the five relay nodes and the loops.
-constexpr uint32_t kAllParametersEdited = 0x3FF;
-
-}  // namespace
 
 bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceInfo& info,
                        const std::vector<uint8_t>& readImage, const DefaultsFile& defaults,
                        LineGains& gains) {
-  c.EditorFlags |= kAllParametersEdited;
+  c.Marks.MarkAllEdited();
   c.DestinationList.clear();
   c.EventList.clear();
   for (auto& list : c.RelayItemLists) list.clear();
@@ -60,7 +54,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   // Decoded into a copy: a failure leaves the user's configuration untouched.
   Configuration read = c;
   read.DeviceSoftwareVersion = {info.Major, info.Minor};
-  read.EventsStale = read.ReportsStale = true;
+  read.Marks.MarkRoutingStale();
   LineGains gains = options.Gains ? *options.Gains : LineGains{};
   bool setupRead = false;
   try {

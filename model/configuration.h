@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/byte_order.h"
+#include "model/editor_marks.h"
 
 namespace zv {
 
@@ -211,8 +212,7 @@ struct Configuration {
   std::vector<NamedEntry> OperatorProfiles;        // "Другой" (0) first
   std::vector<NamedEntry> RemoteCommandEntries;    // names and forms of "Command"
   std::vector<NamedEntry> PhoneParamEntries;       // names and forms of "Control"
-  bool EventsStale = true, ReportsStale = true;
-  uint32_t EditorFlags = 0;  // per-loop marks of edited relay and event parameters
+  EditorMarks Marks;
   bool ConfirmDestDialog = true;
 
   std::vector<RelayItemRec>& RelayItems(int relay, int node) {

@@ -48,9 +48,7 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults) {
   c.ConfigStamp.clear();
   c.CurrentFileName = "default";
   // 2. Editor state.
-  c.EventsStale = true;
-  c.ReportsStale = true;
-  c.EditorFlags = 0;
+  c.Marks = EditorMarks{};
   c.ConfirmDestDialog = true;
   // 3. Access texts; the password default comes from the defaults file.
   c.PinCode.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -27,10 +28,12 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x448,  0x449,  0x44a,  0x44b,  0x44c,  0x44d,  0x44e,  0x44f,
 };
 
-char EncodeChar(char32_t cp) {
+// '?' with `lost` set for a character the code page cannot hold.
+char EncodeChar(char32_t cp, bool& lost) {
   if (cp < 0x80) return char(cp);
   for (size_t i = 0; i < kUpperHalf.size(); ++i)
     if (kUpperHalf[i] == cp) return char(0x80 + i);
+  lost = true;
   return '?';
 }
 
@@ -50,6 +53,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 std::string Utf8ToCp1251(const std::string& utf8) {
+  bool lost = false;
+  return Utf8ToCp1251(utf8, lost);
+}
+
+std::optional<std::string> Utf8ToCp1251Exact(const std::string& utf8) {
+  bool lost = false;
+  std::string out = Utf8ToCp1251(utf8, lost);
+  if (lost) return std::nullopt;
+  return out;
+}
+
+std::string Utf8ToCp1251(const std::string& utf8, bool& lost) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
@@ -59,6 +74,7 @@ std::string Utf8ToCp1251(const std::string& utf8) {
               : (lead & 0xF8) == 0xF0 ? 3 : -1;
     if (extra < 0) {  // a stray continuation byte or an invalid lead byte
       out += '?';
+      lost = true;
       ++i;
       continue;
     }
@@ -71,13 +87,19 @@ std::string Utf8ToCp1251(const std::string& utf8) {
     }
     if (k != size_t(extra) + 1) {  // truncated sequence
       out += '?';
+      lost = true;
       i += k;
       continue;
     }
     // An overlong form (a character written with more bytes than it needs) is not UTF-8: it
     // would let "\xC0\xAF" pass for "/" or "\xC0\x80" for a zero byte.
     static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    out += cp < kSmallest[extra] ? '?' : EncodeChar(cp);
+    if (cp < kSmallest[extra]) {
+      out += '?';
+      lost = true;
+    } else {
+      out += EncodeChar(cp, lost);
+    }
     i += k;
   }
   return out;

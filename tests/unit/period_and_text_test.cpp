@@ -68,6 +68,12 @@ TEST(Text1251, UnknownCharactersAndBrokenSequencesBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("\xC2\xA0\xD0\xAF"), "\xA0\xDF");  // the shortest forms still count
 }
 
+TEST(Text1251, ExactConversionRefusesWhatWouldBecomeAQuestionMark) {
+  EXPECT_EQ(Utf8ToCp1251Exact("Тест ?*#"), Utf8ToCp1251("Тест ?*#"));  // a real '?' is kept
+  for (const char* lossy : {"a中b", "😀", "x\xFFy", "x\xD0", "x\xC0\xAFy"})
+    EXPECT_FALSE(Utf8ToCp1251Exact(lossy).has_value()) << lossy;
+}
+
 TEST(Text1251, EveryByteSurvivesARoundTrip) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += char(b);

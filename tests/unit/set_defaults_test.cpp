@@ -82,8 +82,8 @@ TEST(SetDefaults, ResetsEveryPartItOwnsAndKeepsTheRest) {
   Configuration c;
   c.ConfigStamp = "01.02.2025 10:00";
   c.CurrentFileName = "/tmp/x.dat";
-  c.EventsStale = c.ReportsStale = false;
-  c.EditorFlags = 0xFF;
+  c.Marks.EventsStale = c.Marks.ReportsStale = false;
+  c.Marks.Flags = 0xFF;
   c.ConfirmDestDialog = false;
   c.PinCode = "1234";
   c.DeviceAddress = "9999";
@@ -106,9 +106,9 @@ TEST(SetDefaults, ResetsEveryPartItOwnsAndKeepsTheRest) {
 
   EXPECT_EQ(c.ConfigStamp, "");
   EXPECT_EQ(c.CurrentFileName, "default");
-  EXPECT_TRUE(c.EventsStale);
-  EXPECT_TRUE(c.ReportsStale);
-  EXPECT_EQ(c.EditorFlags, 0u);
+  EXPECT_TRUE(c.Marks.EventsStale);
+  EXPECT_TRUE(c.Marks.ReportsStale);
+  EXPECT_EQ(c.Marks.Flags, 0u);
   EXPECT_TRUE(c.ConfirmDestDialog);
   EXPECT_EQ(c.PinCode, "");
   EXPECT_EQ(c.AccessPassword, "12345678");

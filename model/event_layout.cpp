@@ -1,0 +1,45 @@
+#include "model/event_layout.h"
+
+#include <algorithm>
+
+namespace zv {
+namespace {
+
+constexpr uint8_t kFireLoop = 0x01;
+constexpr uint8_t kControlInput = 0x10;
+constexpr uint8_t kSeparateNormEvent = 0x20;
+
+}  // namespace
+
+int LoopIntervalCount(const Configuration& c, int loop) {
+  if (loop < 0 || loop >= kLoopCount) return 0;
+  const size_t table = c.General.Params(param::LoopIntervalTable + loop);
+  if (table >= c.IntervalTableList.size()) return 0;
+  return std::clamp<int32_t>(c.IntervalTableList[table].Words[1], 0,
+                             IntervalTableRec::kMaxIntervals);
+}
+
+bool IsLoopSubEvent(const Configuration& c, int loop, int event) {
+  const int first = c.General.Params(param::LoopSubSlot + loop);
+  return event >= first && event <= first + LoopIntervalCount(c, loop) - 2;
+}
+
+int LoopOfEvent(const Configuration& c, int event) {
+  for (int k = 0; k < kLoopCount; ++k)
+    if (IsLoopSubEvent(c, k, event)) return k + 1;
+  return 0;
+}
+
+bool EventPassesFilter(const Configuration& c, int event) {
+  if (event < c.GeneralEventCount) return true;
+  for (int k = 0; k < kLoopCount; ++k) {
+    const uint8_t flags = c.General.Params(param::LoopFlags + k);
+    const bool controlInput = (flags & kControlInput) && !(flags & kFireLoop);
+    if (controlInput && (flags & kSeparateNormEvent) &&
+        event == c.General.Params(param::LoopMainSlot + k))
+      return true;
+  }
+  return LoopOfEvent(c, event) != 0;
+}
+
+}  // namespace zv
