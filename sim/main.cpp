@@ -44,10 +44,19 @@ const char* const kUsage = R"(usage: virel-sim [options]
   --dial-up              a GSM modem in front of the device (loader's remote mode)
   --sim-pin DIGITS       the modem's SIM asks for this PIN
   --dial connect|busy|no-carrier|error|silent   outcome of dialling (default connect)
+  --sim-puk              the modem's SIM wants its PUK
+  --pin-tries N          wrong PINs after which the SIM wants its PUK
+  --connect-ms N         "CONNECT" comes N ms after "+WIND: 2"
+  --no-ath-answer        the modem does not answer "ath"
+  --program FILE         write the boot loader's program memory to FILE at exit
+  --boot-trace FILE      write every boot frame received (hex, one a line) to FILE at exit
+Boot loader faults: --lose-boot N  --boot-corrupt N  --boot-wrong-ack N
+  --boot-misaligned-ack N  --boot-late N [--boot-late-ms N]  --erase-ms N
+  --boot-silent-after N  --no-finish-answer  --boot-noise N
 Faults (counted ones apply to --fault-command only, when given):
   --fault-command N  --lose N  --short N  --corrupt N  --busy N  --short-data N
   --wrong-code N  --error CMD:CODE  --dead-after N  --drop-carrier-after N
-  --lose-boot N  --voice-errors N
+  --voice-errors N
 Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "nokey",
 "info TYPE LEVEL MAJ MIN", "quit".
 )";
@@ -67,6 +76,26 @@ bool ParseKey(const std::string& hex, std::array<uint8_t, 6>& key) {
     key[i] = uint8_t(v);
   }
   return true;
+}
+
+bool WriteProgram(const std::string& path, const std::vector<uint8_t>& program) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(program.data()), std::streamsize(program.size()));
+  return bool(out.flush());
+}
+
+// One frame a line, as hex bytes separated by spaces.
+bool WriteTrace(const std::string& path, const std::vector<std::vector<uint8_t>>& frames) {
+  std::ofstream out(path, std::ios::trunc);
+  for (const auto& frame : frames) {
+    for (size_t i = 0; i < frame.size(); ++i) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", frame[i]);
+      out << (i ? " " : "") << hex;
+    }
+    out << "\n";
+  }
+  return bool(out.flush());
 }
 
 // Runs one line of the standard-input control language on the device.
@@ -112,7 +141,10 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
 int main(int argc, char** argv) {
   using namespace zv::sim;
   std::map<std::string, std::string> options;
-  std::map<std::string, bool> flags{{"--dial-up", false}};
+  std::map<std::string, bool> flags{{"--dial-up", false},
+                                    {"--sim-puk", false},
+                                    {"--no-ath-answer", false},
+                                    {"--no-finish-answer", false}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -133,8 +165,9 @@ int main(int argc, char** argv) {
   FaultPlan faults;
   std::optional<std::array<uint8_t, 4>> info;
   std::optional<std::array<uint8_t, 6>> key;
-  long voiceId = -1, rowMs = -1, loseBoot = 0, voiceErrors = 0, baud = 0;
-  std::string linkPath, memoryPath;
+  long voiceId = -1, rowMs = -1, voiceErrors = 0, baud = 0;
+  std::string linkPath, memoryPath, programPath, tracePath;
+  BootFaults bootFaults;
   auto number = [&](const std::string& name, long& target) {
     if (!options.count(name)) return true;
     if (ParseNumber(options[name], target)) return true;
@@ -148,6 +181,10 @@ int main(int argc, char** argv) {
       linkPath = value;
     } else if (name == "--memory") {
       memoryPath = value;
+    } else if (name == "--program") {
+      programPath = value;
+    } else if (name == "--boot-trace") {
+      tracePath = value;
     } else if (name == "--password" || name == "--password-file") {
       std::string password = value;
       if (name == "--password-file") {
@@ -231,10 +268,25 @@ int main(int argc, char** argv) {
           {"--busy", &FaultPlan::BusyAnswers},      {"--short-data", &FaultPlan::ShortData},
           {"--wrong-code", &FaultPlan::WrongCode},  {"--dead-after", &FaultPlan::DeadAfterFrames},
           {"--drop-carrier-after", &FaultPlan::DropCarrierAfterBlocks}};
+      static const std::map<std::string, int BootFaults::*> bootCounted{
+          {"--lose-boot", &BootFaults::LoseAnswers},
+          {"--boot-corrupt", &BootFaults::CorruptAnswers},
+          {"--boot-wrong-ack", &BootFaults::WrongAddressAcks},
+          {"--boot-misaligned-ack", &BootFaults::MisalignedAcks},
+          {"--boot-late", &BootFaults::LateAcks},
+          {"--boot-silent-after", &BootFaults::SilentAfterBlocks},
+          {"--boot-noise", &BootFaults::NoisyAnswers}};
       if (counted.count(name)) {
         if ((ok &= number(name, v))) faults.*counted.at(name) = int(v);
-      } else if (name == "--lose-boot") {
-        ok &= number(name, loseBoot);
+      } else if (bootCounted.count(name)) {
+        if ((ok &= number(name, v))) bootFaults.*bootCounted.at(name) = int(v);
+      } else if (name == "--boot-late-ms" || name == "--erase-ms") {
+        if ((ok &= number(name, v)))
+          (name == "--erase-ms" ? bootFaults.EraseMs : bootFaults.LateAckMs) = uint32_t(v);
+      } else if (name == "--pin-tries") {
+        if ((ok &= number(name, v))) settings.Modem.PinTries = int(v);
+      } else if (name == "--connect-ms") {
+        if ((ok &= number(name, v))) settings.Modem.ConnectMs = uint32_t(v);
       } else if (name == "--voice-errors") {
         ok &= number(name, voiceErrors);
       } else {
@@ -245,6 +297,9 @@ int main(int argc, char** argv) {
   }
   if (!ok) return 2;
   settings.DialUpModem = flags["--dial-up"];
+  settings.Modem.SimBlocked = flags["--sim-puk"];
+  settings.Modem.AnswerHangUp = !flags["--no-ath-answer"];
+  bootFaults.NoFinishAnswer = flags["--no-finish-answer"];
 
   SimDevice device(zv::SystemClock(), settings);
   std::string error;
@@ -258,7 +313,8 @@ int main(int argc, char** argv) {
   if (voiceId >= 0) device.Voice().DeviceId = uint8_t(voiceId);
   if (rowMs >= 0) device.Voice().RowMs = uint32_t(rowMs);
   device.Voice().CommandErrors = int(voiceErrors);
-  device.Boot().LoseAnswers = int(loseBoot);
+  device.Boot().Faults = bootFaults;
+  device.Boot().KeepTrace = !tracePath.empty();
   device.Faults = faults;
 
   PtyServer server(device);
@@ -322,6 +378,13 @@ int main(int argc, char** argv) {
   {
     std::lock_guard<std::mutex> lock(server.DeviceLock());
     save();
+  }
+  if (!programPath.empty() || !tracePath.empty()) {
+    std::lock_guard<std::mutex> lock(server.DeviceLock());
+    if (!programPath.empty() && !WriteProgram(programPath, device.Boot().Program()))
+      std::cerr << "virel-sim: " << programPath << ": cannot be written\n";
+    if (!tracePath.empty() && !WriteTrace(tracePath, device.Boot().Trace))
+      std::cerr << "virel-sim: " << tracePath << ": cannot be written\n";
   }
   // Remove the link only while it still points at this simulator's terminal.
   if (!linkPath.empty()) {

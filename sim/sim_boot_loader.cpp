@@ -2,25 +2,20 @@
 
 #include <algorithm>
 
-namespace zv::sim {
+#include "loader/boot_protocol.h"
 
-uint16_t BootCrc(const uint8_t* bytes, size_t count) {
-  uint16_t crc = 0;
-  for (size_t i = 0; i < count; ++i) {
-    crc ^= uint16_t(bytes[i] << 8);
-    for (int bit = 0; bit < 8; ++bit) crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
-  }
-  return crc;
-}
+namespace zv::sim {
 
 void SimBootLoader::Receive(uint8_t byte, std::vector<uint8_t>& out) {
   if (byte == 0xDA) {
     frame_.assign(1, byte);
+    wire_.assign(1, byte);
     inFrame_ = true;
     escaped_ = false;
     return;
   }
   if (!inFrame_) return;
+  if (KeepTrace) wire_.push_back(byte);
   if (escaped_) {
     byte ^= 0x52;
     escaped_ = false;
@@ -31,6 +26,7 @@ void SimBootLoader::Receive(uint8_t byte, std::vector<uint8_t>& out) {
   frame_.push_back(byte);
   if (frame_.size() >= 2 && frame_.size() == size_t(frame_[1]) + 5) {
     inFrame_ = false;
+    if (KeepTrace) Trace.push_back(wire_);
     Carry(frame_, out);
   }
 }
@@ -45,51 +41,75 @@ void SimBootLoader::Carry(const std::vector<uint8_t>& frame, std::vector<uint8_t
   const uint8_t command = frame[2];
   const uint8_t* params = frame.data() + 3;
   const size_t length = frame[1];
+  if (Faults.SilentAfterBlocks >= 0 && Blocks >= Faults.SilentAfterBlocks) return;
   switch (command) {
-    case 128:
-      std::fill(program_.begin(), program_.end(), 0xFF);
+    case kBootErase:
+      std::fill(program_.begin() + kProgramStart, program_.end(), 0xFF);
       ++Erases;
-      AnswerFrame(128, {}, out);
+      Answer(kBootErase, {}, out, Faults.EraseMs);
       break;
-    case 33: {
+    case kBootWrite: {
       if (length != 67) return;
       const uint32_t address = uint32_t(params[0]) << 16 | params[1] << 8 | params[2];
       if (address < kProgramStart || address + 64 > kProgramEnd || address % 64) return;
-      std::copy(params + 3, params + 67, program_.begin() + address);
+      // Flash only clears bits: data over unerased bytes does not take.
+      uint8_t* target = program_.data() + address;
+      for (int i = 0; i < 64; ++i) {
+        if ((target[i] & params[3 + i]) != params[3 + i]) {
+          ++FailedWrites;
+          return;
+        }
+      }
+      std::copy(params + 3, params + 67, target);
       ++Blocks;
-      AnswerFrame(33, {params[0], params[1], params[2]}, out);
+      uint32_t acknowledged = address;
+      if (Faults.WrongAddressAcks > 0) {
+        --Faults.WrongAddressAcks;
+        acknowledged = address + 64 < kProgramEnd ? address + 64 : kProgramStart;
+      } else if (Faults.MisalignedAcks > 0) {
+        --Faults.MisalignedAcks;
+        acknowledged = address + 1;
+      }
+      uint32_t delay = 0;
+      if (Faults.LateAcks > 0) {
+        --Faults.LateAcks;
+        delay = Faults.LateAckMs;
+      }
+      Answer(kBootWrite,
+             {uint8_t(acknowledged >> 16), uint8_t(acknowledged >> 8), uint8_t(acknowledged)}, out,
+             delay);
       break;
     }
-    case 34:
+    case kBootFinish:
       ++Finishes;
-      AnswerFrame(34, {}, out);
+      if (!Faults.NoFinishAnswer) Answer(kBootFinish, {}, out);
       break;
     default:
       break;
   }
 }
 
-void SimBootLoader::AnswerFrame(uint8_t command, const std::vector<uint8_t>& params,
-                                std::vector<uint8_t>& out) {
-  if (LoseAnswers > 0) {
-    --LoseAnswers;
+void SimBootLoader::Answer(uint8_t command, const std::vector<uint8_t>& params,
+                           std::vector<uint8_t>& out, uint32_t delayMs) {
+  if (Faults.LoseAnswers > 0) {
+    --Faults.LoseAnswers;
     return;
   }
-  std::vector<uint8_t> frame{0xAD, uint8_t(params.size()), command};
-  frame.insert(frame.end(), params.begin(), params.end());
-  const uint16_t crc = uint16_t(~BootCrc(frame.data(), frame.size()));
-  frame.push_back(uint8_t(crc >> 8));
-  frame.push_back(uint8_t(crc));
-  out.push_back(0xAD);
-  for (size_t i = 1; i < frame.size(); ++i) {
-    const uint8_t b = frame[i];
-    if (b == 0xAD || b == 0xDA || b == 0x52) {
-      out.push_back(0x52);
-      out.push_back(uint8_t(b ^ 0x52));
-    } else {
-      out.push_back(b);
-    }
+  std::vector<uint8_t> wire;
+  if (Faults.NoisyAnswers > 0) {
+    --Faults.NoisyAnswers;
+    wire = {0xAD, 0x05, 0x21, 0x13};  // a frame that never completes: the next 0xAD ends it
   }
+  std::vector<uint8_t> frame = BuildBootFrame(kBootAnswerStart, command, params);
+  if (Faults.CorruptAnswers > 0) {
+    --Faults.CorruptAnswers;
+    frame.back() = uint8_t(frame.back() == 0x11 ? 0x22 : 0x11);  // never 0x52, 0xAD or 0xDA
+  }
+  wire.insert(wire.end(), frame.begin(), frame.end());
+  if (delayMs)
+    held_.Hold(clock_.NowMs() + delayMs, std::move(wire));
+  else
+    out.insert(out.end(), wire.begin(), wire.end());
 }
 
 }  // namespace zv::sim

@@ -27,7 +27,8 @@ SimDevice::SimDevice(Clock& clock, SimSettings settings)
     : clock_(clock),
       settings_(std::move(settings)),
       voice_(clock),
-      modem_(clock, settings_.Modem) {
+      modem_(clock, settings_.Modem),
+      boot_(clock) {
   settings_.MemorySize = std::max<size_t>(settings_.MemorySize, 8192);
   memory_ = FactoryMemory(settings_.MemorySize, settings_.DeviceInfo);
 }
@@ -96,7 +97,14 @@ bool SimDevice::SaveMemory(const std::string& path, std::string& error) const {
   return true;
 }
 
+size_t SimDevice::OutputPending() {
+  boot_.Release(output_);
+  modem_.Release(output_);
+  return output_.size();
+}
+
 size_t SimDevice::TakeOutput(uint8_t* out, size_t max) {
+  OutputPending();
   const size_t count = std::min(max, output_.size());
   std::copy_n(output_.begin(), count, out);
   output_.erase(output_.begin(), output_.begin() + std::ptrdiff_t(count));
@@ -127,7 +135,13 @@ void SimDevice::Byte(uint8_t b) {
     }
     return;
   }
-  if (settings_.DialUpModem && modem_.DataMode()) {
+  if (settings_.DialUpModem) {
+    // With a modem in front, the device is reached only through a call; outside one the line
+    // carries the modem's commands.
+    if (!modem_.DataMode()) {
+      if (b == '\r' || b == '\n' || (b >= 0x20 && b < 0x7F) || b == 0x08) modem_.CommandBytes(&b, 1, output_);
+      return;
+    }
     if (modem_.DataByte(b, output_)) return;
     const int blocks = boot_.Blocks;
     boot_.Receive(b, output_);
@@ -147,18 +161,11 @@ void SimDevice::Byte(uint8_t b) {
       } else if (b == 0xDA) {
         input_ = Input::BootFrame;
         boot_.Receive(b, output_);
-      } else if (settings_.DialUpModem && b >= 0x20 && b < 0x7F) {
-        input_ = Input::ModemLine;
-        modem_.CommandBytes(&b, 1, output_);
       }
       break;
     case Input::BootFrame:
       boot_.Receive(b, output_);
       if (!boot_.InFrame()) input_ = Input::Idle;
-      break;
-    case Input::ModemLine:
-      modem_.CommandBytes(&b, 1, output_);
-      if (b == '\r' || b == '\n') input_ = Input::Idle;
       break;
     case Input::DeviceFrame:
       break;

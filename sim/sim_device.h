@@ -63,7 +63,9 @@ class SimDevice {
   void Receive(const uint8_t* bytes, size_t count);
   // Bytes for the line, oldest first; returns at most `max` and removes them.
   size_t TakeOutput(uint8_t* out, size_t max);
-  size_t OutputPending() const { return output_.size(); }
+  // Answers held back until a later time (late acknowledgements, a slow erase, a slow
+  // connect) join the output when their time has come.
+  size_t OutputPending();
   void ClearOutput() { output_.clear(); }
 
   // CTS as the device drives it: on while its modem is in AT-command mode.
@@ -96,7 +98,7 @@ class SimDevice {
   std::vector<uint8_t> RequestLog;  // the code of every valid request frame, in order
 
  private:
-  enum class Input { Idle, DeviceFrame, ModemLine, BootFrame };
+  enum class Input { Idle, DeviceFrame, BootFrame };
   void Byte(uint8_t b);
   void DeviceFrameByte(uint8_t b);
   void Request(uint8_t code, const uint8_t* data, size_t length);

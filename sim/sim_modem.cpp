@@ -26,13 +26,16 @@ void SimModem::CommandBytes(const uint8_t* bytes, size_t count, std::vector<uint
 }
 
 void SimModem::Answer(const std::string& raw, std::vector<uint8_t>& out) {
-  commands_.push_back(raw);
   std::string line;
   for (char c : raw) line += char(std::toupper(uint8_t(c)));
-  if (line.rfind("AT", 0) != 0) {
+  // Like a real modem, characters before "AT" (a "+++" typed in command mode) are ignored.
+  const size_t at = line.find("AT");
+  commands_.push_back(at == std::string::npos ? raw : raw.substr(at));
+  if (at == std::string::npos) {
     Put("ERROR", out);
     return;
   }
+  line.erase(0, at);
   const std::string body = line.substr(2);
   if (body.empty()) {
     Put("OK", out);
@@ -53,11 +56,14 @@ void SimModem::Answer(const std::string& raw, std::vector<uint8_t>& out) {
         out);
     Put("OK", out);
   } else if (body.rfind("+CPIN=", 0) == 0) {
-    const std::string pin = raw.substr(8);  // after "at+cpin="
+    const std::string pin = raw.substr(at + 8);  // after "at+cpin="
     if (!settings_.SimBlocked && !settings_.SimPin.empty() && pin == settings_.SimPin) {
       pinEntered_ = true;
+      wrongPins_ = 0;
       Put("OK", out);
     } else {
+      if (!settings_.SimBlocked && settings_.PinTries > 0 && ++wrongPins_ >= settings_.PinTries)
+        settings_.SimBlocked = true;
       Put("ERROR", out);
     }
   } else if (body.rfind("+WIND=", 0) == 0) {
@@ -71,7 +77,13 @@ void SimModem::Answer(const std::string& raw, std::vector<uint8_t>& out) {
     switch (settings_.Dial) {
       case DialOutcome::Connect:
         Put("+WIND: 2", out);
-        Put("CONNECT 9600", out);
+        if (settings_.ConnectMs) {
+          std::vector<uint8_t> connect;
+          Put("CONNECT 9600", connect);
+          held_.Hold(clock_.NowMs() + settings_.ConnectMs, std::move(connect));
+        } else {
+          Put("CONNECT 9600", out);
+        }
         connected_ = dataMode_ = true;
         plusRun_ = 0;
         lastDataByteAt_ = clock_.NowMs();
@@ -82,6 +94,7 @@ void SimModem::Answer(const std::string& raw, std::vector<uint8_t>& out) {
       case DialOutcome::Silent: break;
     }
   } else if (body == "H" || body == "H0") {
+    if (!settings_.AnswerHangUp) return;
     connected_ = dataMode_ = false;
     Put("OK", out);
   } else if (body == "O" && connected_) {

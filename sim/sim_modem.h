@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/clock.h"
+#include "sim/held_output.h"
 
 namespace zv::sim {
 
@@ -19,6 +20,9 @@ struct ModemSettings {
   bool SimBlocked = false;     // the SIM wants its PUK
   DialOutcome Dial = DialOutcome::Connect;
   uint32_t GuardMs = 1000;     // silence around "+++"
+  int PinTries = 0;            // wrong PINs after which the SIM wants its PUK (0: never)
+  uint32_t ConnectMs = 0;      // "CONNECT" comes this long after "+WIND: 2"
+  bool AnswerHangUp = true;    // false: "ath" is swallowed
 };
 
 class SimModem {
@@ -33,11 +37,14 @@ class SimModem {
   bool DataByte(uint8_t byte, std::vector<uint8_t>& out);
   // The call ends from the far side.
   void DropCarrier(std::vector<uint8_t>& out);
+  // Moves held-back answers that are due to `out`.
+  void Release(std::vector<uint8_t>& out) { held_.Release(clock_.NowMs(), out); }
 
   bool Connected() const { return connected_; }   // a data call is up
   bool DataMode() const { return dataMode_; }     // bytes go to the far side
   bool PinReady() const { return settings_.SimPin.empty() || pinEntered_; }
-  const std::vector<std::string>& Commands() const { return commands_; }  // every line received
+  bool SimBlocked() const { return settings_.SimBlocked; }
+  const std::vector<std::string>& Commands() const { return commands_; }  // every line received, from its "AT" on
   int Calls = 0;
 
  private:
@@ -48,7 +55,8 @@ class SimModem {
   ModemSettings settings_;
   std::string line_;
   bool echo_ = true, pinEntered_ = false, connected_ = false, dataMode_ = false;
-  int plusRun_ = 0;
+  int plusRun_ = 0, wrongPins_ = 0;
+  HeldOutput held_;
   uint64_t lastDataByteAt_ = 0;
   std::vector<std::string> commands_;
 };

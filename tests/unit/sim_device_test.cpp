@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "link/device_protocol.h"
+#include "loader/boot_protocol.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/fake_clock.h"
@@ -245,23 +246,7 @@ TEST_F(SimTest, TextIsIgnoredWithoutAModemInFront) {
 }
 
 // A boot frame: 0xDA L command params CRC (ones' complement), escaped after the start byte.
-Bytes BootFrame(uint8_t command, const Bytes& params) {
-  Bytes raw{0xDA, uint8_t(params.size()), command};
-  raw.insert(raw.end(), params.begin(), params.end());
-  const uint16_t crc = uint16_t(~BootCrc(raw.data(), raw.size()));
-  raw.push_back(uint8_t(crc >> 8));
-  raw.push_back(uint8_t(crc));
-  Bytes wire{0xDA};
-  for (size_t i = 1; i < raw.size(); ++i) {
-    if (raw[i] == 0xDA || raw[i] == 0x52) {
-      wire.push_back(0x52);
-      wire.push_back(uint8_t(raw[i] ^ 0x52));
-    } else {
-      wire.push_back(raw[i]);
-    }
-  }
-  return wire;
-}
+Bytes BootFrame(uint8_t command, const Bytes& params) { return BuildBootRequest(command, params); }
 
 // Unescapes one answer and checks it with the register run over the whole frame.
 Bytes BootAnswer(const Bytes& wire) {
@@ -323,11 +308,36 @@ TEST_F(BootTest, DamagedMisplacedAndLostAnswersGetNoAcknowledgement) {
   Send(Block(0x000300));  // below the program memory
   EXPECT_TRUE(Answered().empty());
 
-  device.Boot().LoseAnswers = 1;
+  device.Boot().Faults.LoseAnswers = 1;
   Send(Block(0x000480));
   EXPECT_TRUE(Answered().empty());
   Send(Block(0x000480));
   EXPECT_EQ(Answered(), (Bytes{33, 0x00, 0x04, 0x80}));
+}
+
+TEST_F(BootTest, AWriteOverUnerasedDataFailsUnlessItOnlyClearsBits) {
+  Send(BootFrame(128, {}));
+  Received();
+  Send(Block(0x000400));
+  EXPECT_EQ(Answered(), (Bytes{33, 0x00, 0x04, 0x00}));
+  Send(Block(0x000400));  // the same data again: nothing needs a bit set
+  EXPECT_EQ(Answered(), (Bytes{33, 0x00, 0x04, 0x00}));
+  Bytes params{0x00, 0x04, 0x00};
+  params.resize(67, 0xFF);
+  Send(BootFrame(33, params));  // 0xFF over written bytes would set bits: refused
+  EXPECT_TRUE(Answered().empty());
+  EXPECT_EQ(device.Boot().FailedWrites, 1);
+  EXPECT_EQ(device.Boot().Program()[0x400], 0xDA);
+}
+
+TEST_F(BootTest, AnswersHeldBackComeWhenTheirTimeHasCome) {
+  device.Boot().Faults.EraseMs = 500;
+  Send(BootFrame(128, {}));
+  EXPECT_TRUE(Answered().empty());
+  clock.Advance(499);
+  EXPECT_TRUE(Answered().empty());
+  clock.Advance(1);
+  EXPECT_EQ(Answered(), Bytes{128});
 }
 
 TEST(DialUp, PinDialDataCallEscapeAndHangUp) {
