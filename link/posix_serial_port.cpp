@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "link/clock.h"
 #include "link/port_names.h"
@@ -106,6 +108,7 @@ PortOpenResult PosixSerialPort::Open(const std::string& name, const LineSettings
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd, TIOCMBIC, &lines);
   fd_ = fd;
+  baudRate_ = settings.BaudRate;
   timeouts_ = {};
   return PortOpenResult::Ok;
 }
@@ -115,6 +118,7 @@ void PosixSerialPort::Close() {
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
+  baudRate_ = 0;
 }
 
 void PosixSerialPort::Purge() {
@@ -123,6 +127,7 @@ void PosixSerialPort::Purge() {
 
 size_t PosixSerialPort::Write(const uint8_t* data, size_t count) {
   if (fd_ < 0) return 0;
+  const auto began = std::chrono::steady_clock::now();
   const uint64_t total =
       uint64_t(timeouts_.WriteTotalMultiplier) * count + timeouts_.WriteTotalConstant;
   const int64_t deadline = NowMs() + int64_t(std::min<uint64_t>(total, INT32_MAX));
@@ -143,13 +148,19 @@ size_t PosixSerialPort::Write(const uint8_t* data, size_t count) {
     if (::poll(&p, 1, waitMs) < 0 && errno != EINTR) break;
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
   }
-  // A write is complete when its bytes have left, as the device protocol's time-outs assume:
-  // the answer wait must not start while a slow line is still sending the request.
+  // A write is complete when its bytes have left the line, as the device protocol's time-outs
+  // assume: the answer wait must not start while a slow line is still sending the request.
+  // The driver's queue empties first; but a pseudo-terminal has no line at all and many USB
+  // adapters report their queue empty while the bytes still sit in the adapter, so the write
+  // also lasts at least the bytes' wire time at the port's speed (10 bits a byte).
   int queued = 0;
   while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
     if (total > 0 && NowMs() >= deadline) break;
     ::poll(nullptr, 0, 1);
   }
+  if (baudRate_ > 0 && done > 0)
+    std::this_thread::sleep_until(
+        began + std::chrono::microseconds((uint64_t(done) * 10'000'000 + baudRate_ - 1) / baudRate_));
   return done;
 }
 

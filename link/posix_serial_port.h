@@ -24,6 +24,7 @@ class PosixSerialPort final : public SerialPort {
 
  private:
   int fd_ = -1;
+  uint32_t baudRate_ = 0;
   PortTimeouts timeouts_;
 };
 

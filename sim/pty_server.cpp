@@ -11,15 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <thread>
+
+#include "sim/wire_lane.h"
 
 namespace zv::sim {
-namespace {
-
-using SteadyTime = std::chrono::steady_clock::time_point;
-using Micro = std::chrono::microseconds;
-
-}  // namespace
 
 PtyServer::~PtyServer() {
   if (slave_ >= 0) ::close(slave_);
@@ -55,63 +50,75 @@ bool PtyServer::Open(std::string& error) {
 }
 
 void PtyServer::Serve(const std::atomic<bool>& stop, const std::function<void()>& idle) {
-  using std::chrono::steady_clock;
-  const Micro byteTime = PaceBaud ? Micro(10'000'000 / PaceBaud) : Micro(0);
-  std::deque<uint8_t> pending;
-  SteadyTime nextOutAt = steady_clock::now();
-  SteadyTime lastTraffic = nextOutAt;
+  using Clock = std::chrono::steady_clock;
+  // Bytes are handed on in batches of about a millisecond, but the last byte of a request or an
+  // answer exactly when it arrives: what a reader waits for is on time, and the thread sleeps
+  // between batches instead of waking for every byte.
+  constexpr auto kBatch = std::chrono::milliseconds(1);
+  constexpr auto kStopCheck = std::chrono::milliseconds(20);
+  WireLane toDevice(PaceBaud), fromDevice(PaceBaud);
+  std::deque<uint8_t> inbound, outbound;  // on the wire, in each direction
+  Clock::time_point lastTraffic = Clock::now();
   bool quietReported = true;
+  size_t arrivedOut = 0;  // answer bytes that have arrived and wait for the terminal
   uint8_t buffer[4096];
 
+  auto wakeFor = [&](const WireLane& lane, Clock::time_point& wake) {
+    if (lane.Pending()) wake = std::min(wake, std::min(lane.NextArrival() + kBatch, lane.LastArrival()));
+  };
+
   while (!stop) {
-    SteadyTime now = steady_clock::now();
-    if (pending.empty()) nextOutAt = std::max(nextOutAt, now);
-    int waitMs = 20;
-    if (!pending.empty())
-      waitMs = PaceBaud ? int(std::clamp<int64_t>(
-                              std::chrono::duration_cast<std::chrono::milliseconds>(nextOutAt - now).count(), 0, 20))
-                        : 0;
+    Clock::time_point now = Clock::now();
+    Clock::time_point wake = now + kStopCheck;
+    wakeFor(toDevice, wake);
+    wakeFor(fromDevice, wake);
+    // Bytes that have arrived but that the terminal could not take yet: offered again soon.
+    if (arrivedOut > 0) wake = std::min(wake, now + kBatch);
+    const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
+    timespec timeout{};
+    if (waitNs.count() > 0) {
+      timeout.tv_sec = time_t(waitNs.count() / 1'000'000'000);
+      timeout.tv_nsec = long(waitNs.count() % 1'000'000'000);
+    }
     pollfd p{master_, POLLIN, 0};
-    ::poll(&p, 1, waitMs);
+    ::ppoll(&p, 1, &timeout, nullptr);
 
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    now = Clock::now();
     if (n > 0) {
-      // The request reaches the device only after its bytes' time on the wire.
-      if (PaceBaud) std::this_thread::sleep_for(byteTime * n);
-      std::lock_guard<std::mutex> lock(lock_);
-      device_.Receive(buffer, size_t(n));
-      lastTraffic = steady_clock::now();
+      inbound.insert(inbound.end(), buffer, buffer + n);
+      toDevice.Queue(size_t(n), now);
+      lastTraffic = now;
       quietReported = false;
+    }
+    // The device takes each request byte once it has arrived; its answer enters the line then.
+    if (const size_t arrived = toDevice.TakeArrived(now); arrived > 0) {
+      std::copy_n(inbound.begin(), arrived, buffer);
+      inbound.erase(inbound.begin(), inbound.begin() + std::ptrdiff_t(arrived));
+      std::lock_guard<std::mutex> lock(lock_);
+      device_.Receive(buffer, arrived);
     }
     {
       std::lock_guard<std::mutex> lock(lock_);
       while (device_.OutputPending()) {
-        if (pending.empty()) nextOutAt = std::max(nextOutAt, steady_clock::now());
         const size_t got = device_.TakeOutput(buffer, sizeof buffer);
-        pending.insert(pending.end(), buffer, buffer + got);
+        outbound.insert(outbound.end(), buffer, buffer + got);
+        fromDevice.Queue(got, now);
       }
     }
-    if (!pending.empty()) {
-      // Answers leave one byte per byte time.
-      size_t release = std::min(pending.size(), sizeof buffer);
-      if (PaceBaud) {
-        now = steady_clock::now();
-        release = 0;
-        for (SteadyTime at = nextOutAt; release < pending.size() && release < sizeof buffer && at <= now;
-             at += byteTime)
-          ++release;
-      }
-      std::copy_n(pending.begin(), release, buffer);
-      // Bytes the terminal cannot take now are offered again on the next pass.
-      const ssize_t written = release ? ::write(master_, buffer, release) : 0;
+    arrivedOut += fromDevice.TakeArrived(now);
+    if (arrivedOut > 0) {
+      const size_t offer = std::min(arrivedOut, sizeof buffer);
+      std::copy_n(outbound.begin(), offer, buffer);
+      const ssize_t written = ::write(master_, buffer, offer);
       if (written > 0) {
-        pending.erase(pending.begin(), pending.begin() + written);
-        nextOutAt += byteTime * written;
+        outbound.erase(outbound.begin(), outbound.begin() + written);
+        arrivedOut -= size_t(written);
       }
-      lastTraffic = steady_clock::now();
+      lastTraffic = now;
     }
-    if (!quietReported && pending.empty() &&
-        steady_clock::now() - lastTraffic > std::chrono::milliseconds(200)) {
+    if (!quietReported && outbound.empty() && inbound.empty() &&
+        Clock::now() - lastTraffic > std::chrono::milliseconds(200)) {
       quietReported = true;
       if (idle) {
         std::lock_guard<std::mutex> lock(lock_);

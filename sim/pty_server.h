@@ -1,6 +1,8 @@
 #pragma once
 // Serves a SimDevice on a pseudo-terminal, so that the configurator reaches it through its real
-// serial port layer. Optionally paces bytes at a baud rate (10 bit times per byte, both ways).
+// serial port layer. Optionally paces bytes at a baud rate (10 bit times per byte, both ways,
+// see WireLane): a request reaches the device when its last byte has arrived, and the answer
+// leaves from then on.
 #include <atomic>
 #include <cstdint>
 #include <functional>

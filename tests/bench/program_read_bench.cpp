@@ -1,7 +1,7 @@
-// Programming and reading the simulated transmitter over a pseudo-terminal paced at 115200 baud,
-// through the real serial port layer. Prints each run's time as a ratio to the time its bytes
-// need on the wire, and to that time plus the pauses the protocol prescribes (2 ms before each
-// answer is awaited).
+// Programming and reading the simulated transmitter over a pseudo-terminal paced at 115200,
+// 57600 and 9600 baud, through the real serial port layer. Prints each run's time as a ratio to
+// the time its bytes need on the wire, and to that time plus the pauses the protocol prescribes
+// (2 ms after each request before its answer is awaited).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,8 +21,6 @@ namespace {
 
 using namespace zv;
 
-constexpr uint32_t kBaud = 115200;
-constexpr double kByteSeconds = 10.0 / kBaud;
 constexpr double kAnswerPauseSeconds = 0.002;
 
 // Counts the bytes and frames that pass.
@@ -61,32 +59,31 @@ class PrintingFeedback : public Feedback {
   std::string Last;
 };
 
-double Report(const char* what, CountingPort& port, const std::function<int()>& run) {
+double Report(const char* what, uint32_t baud, CountingPort& port, const std::function<int()>& run) {
   port.Bytes = port.Frames = 0;
   auto start = std::chrono::steady_clock::now();
   int result = run();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  double wire = double(port.Bytes) * kByteSeconds;
+  double wire = double(port.Bytes) * 10.0 / baud;
   double pauses = double(port.Frames) * kAnswerPauseSeconds;
-  std::printf("%-12s result %d: %6zu bytes in %4zu frames, %.3f s; wire %.3f s, ratio %.3f; "
+  std::printf("%6u %-12s result %d: %6zu bytes in %4zu frames, %.3f s; wire %.3f s, ratio %.3f; "
               "wire + pauses %.3f s, ratio %.3f\n",
-              what, result, port.Bytes, port.Frames, seconds, wire, seconds / wire, wire + pauses,
+              baud, what, result, port.Bytes, port.Frames, seconds, wire, seconds / wire, wire + pauses,
               seconds / (wire + pauses));
   return seconds / (wire + pauses);
 }
 
-}  // namespace
-
-int main() {
+// The median ratios (programming, reading) of `runs` runs at one speed of the list.
+std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs) {
   sim::SimSettings settings;
   settings.Password = "1234";
   sim::SimDevice device(SystemClock(), settings);
   sim::PtyServer server(device);
-  server.PaceBaud = kBaud;
+  server.PaceBaud = baud;
   std::string error;
   if (!server.Open(error)) {
     std::fprintf(stderr, "no pseudo-terminal: %s\n", error.c_str());
-    return 1;
+    std::exit(1);
   }
   std::atomic<bool> stop{false};
   std::thread serving([&] { server.Serve(stop); });
@@ -96,6 +93,7 @@ int main() {
   CountingPort counting(posix);
   PrintingFeedback feedback;
   ComPort port(counting, feedback);
+  port.BaudIndex = baudIndex;
   DefaultsFile defaults("ZavIved.ini");
 
   // The delivered defaults (events, SMS texts, interval tables, reactions) and eight
@@ -115,16 +113,32 @@ int main() {
   }
   c.General.Params(param::VoiceMessageCount) = 1;
   std::vector<double> programming, reading;
-  for (int run = 0; run < 5; ++run) {
-    programming.push_back(Report("programming", counting, [&] { return ProgramDeviceCommand(port, "1234", c); }));
-    reading.push_back(Report("reading", counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); }));
+  for (int run = 0; run < runs; ++run) {
+    programming.push_back(Report("programming", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c); }));
+    reading.push_back(Report("reading", baud, counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); }));
   }
-  std::sort(programming.begin(), programming.end());
-  std::sort(reading.begin(), reading.end());
-  std::printf("median ratio to wire time plus prescribed pauses: programming %.3f, reading %.3f\n",
-              programming[2], reading[2]);
   if (!feedback.Last.empty()) std::printf("last message: %s\n", feedback.Last.c_str());
   stop = true;
   serving.join();
+  std::sort(programming.begin(), programming.end());
+  std::sort(reading.begin(), reading.end());
+  return {programming[size_t(runs / 2)], reading[size_t(runs / 2)]};
+}
+
+}  // namespace
+
+int main() {
+  struct Speed {
+    uint32_t Baud;
+    int Item;  // of the speed list
+    int Runs;
+  };
+  const Speed speeds[] = {{115200, 7, 5}, {57600, 6, 5}, {9600, 2, 3}};
+  std::pair<double, double> medians[3];
+  for (int i = 0; i < 3; ++i) medians[i] = RunAt(speeds[i].Baud, speeds[i].Item, speeds[i].Runs);
+  std::printf("median ratio to wire time plus prescribed pauses:\n");
+  for (int i = 0; i < 3; ++i)
+    std::printf("%6u baud: programming %.3f, reading %.3f\n", speeds[i].Baud, medians[i].first,
+                medians[i].second);
   return 0;
 }

@@ -247,7 +247,7 @@ class CliDevice : public test::CliFixture {
     if (IsSkipped() || simProgram.empty())
       GTEST_SKIP() << "zuzavizar-cli and virel-sim are not both built in $ZV_BINARY_DIR; build them first";
     link = dir.File("com");
-    sim.emplace(simProgram, std::vector<std::string>{"--link", link, "--password", kPassword});
+    sim.emplace(simProgram, SimArgs());
     ASSERT_TRUE(sim->Started());
     ASSERT_TRUE(test::WaitForPath(link)) << "virel-sim made no link at " << link;
   }
@@ -257,20 +257,42 @@ class CliDevice : public test::CliFixture {
     }
   }
 
+  virtual std::vector<std::string> SimArgs() const { return {"--link", link, "--password", kPassword}; }
+
+  // Programs the configuration with every area filled and reads it back; `speed` adds to both
+  // commands (the port's speed).
+  void ProgramThenRead(const std::vector<std::string>& speed = {});
+
   std::string link;
   std::optional<test::BackgroundProcess> sim;
 };
 
-TEST_F(CliDevice, ProgramThenReadGivesTheSameConfiguration) {
+// The slowest speeds of the list against a transmitter paced at that speed: a request of 59
+// bytes takes longer on the wire than the answer's time-out, which must therefore start only
+// once the request has left the line.
+class CliDeviceSlowLine : public CliDevice, public testing::WithParamInterface<int> {
+ protected:
+  std::vector<std::string> SimArgs() const override {
+    std::vector<std::string> args = CliDevice::SimArgs();
+    args.insert(args.end(), {"--baud", std::to_string(GetParam())});
+    return args;
+  }
+};
+
+void CliDevice::ProgramThenRead(const std::vector<std::string>& speed) {
   const std::string original = Save(DeviceConfiguration(), "original.dat");
   const std::string originalBytes = test::TempDir::Read(original);
-  ProcessResult r = Cli({"program", original, "--port", link}, {{"ZV_PASSWORD", kPassword}});
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), speed.begin(), speed.end());
+    return args;
+  };
+  ProcessResult r = Cli(with({"program", original, "--port", link}), {{"ZV_PASSWORD", kPassword}});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Err, std::string(kProgrammed) + "\n");
   EXPECT_TRUE(r.Out.empty());
   EXPECT_EQ(test::TempDir::Read(original), originalBytes);  // the file is not changed
   // Through the COM name rule this time, with the password on the command line.
-  r = Cli({"read", "--port", "com3", "--password", kPassword, "-o", dir.File("read.dat")},
+  r = Cli(with({"read", "--port", "com3", "--password", kPassword, "-o", dir.File("read.dat")}),
           {{"ZV_COM3", link}});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Err, std::string(kRead) + "\n");
@@ -282,6 +304,14 @@ TEST_F(CliDevice, ProgramThenReadGivesTheSameConfiguration) {
   EXPECT_TRUE(after == expected) << "read back differs where reading defines nothing:\n"
                                  << Json::diff(expected, after).dump(1);
 }
+
+TEST_F(CliDevice, ProgramThenReadGivesTheSameConfiguration) { ProgramThenRead(); }
+
+TEST_P(CliDeviceSlowLine, ProgramThenReadGivesTheSameConfiguration) {
+  ProgramThenRead({"--baud", std::to_string(GetParam())});
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, CliDeviceSlowLine, testing::Values(2400, 4800));
 
 TEST_F(CliDevice, RestartAndAWrongPassword) {
   ProcessResult r = Cli({"restart", "--port", link}, {{"ZV_PASSWORD", kPassword}});

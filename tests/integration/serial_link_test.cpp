@@ -121,6 +121,21 @@ TEST_F(PtyLinkTest, EverySpeedOfTheListOpens) {
   }
 }
 
+// A pseudo-terminal takes a write at once; the port still returns only when the bytes would
+// have left the line at its speed, so that the answer's time-out starts after the request.
+TEST_F(PtyLinkTest, AWriteLastsTheWireTimeOfItsBytes) {
+  for (const auto& [item, bytes, wireMs] : {std::tuple{0, 48, 200}, {2, 96, 100}}) {  // 2400, 9600
+    com.BaudIndex = item;
+    ASSERT_EQ(com.OpenPort(), 0);
+    const Bytes request(size_t(bytes), 0x55);  // not a frame: the device ignores it
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.Write(request.data(), request.size()), request.size());
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(wireMs))
+        << BaudListItems()[size_t(item)];
+    com.ClosePort();
+  }
+}
+
 TEST_F(PtyLinkTest, TerminalCarriesTheModemTrafficWithoutCtsOnAPseudoTerminal) {
   ASSERT_EQ(com.OpenPort(), 0);
   std::mutex lock;
