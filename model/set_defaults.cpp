@@ -111,6 +111,8 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults) {
   LoadDefaultSms(c, defaults);
   // 17. Remote-control entries and their counts.
   defaults.LoadRemoteEntries(c);
+  // A new configuration has no time events: the previous one's must not be programmed.
+  c.TimeEventList.clear();
 }
 
 }  // namespace zv

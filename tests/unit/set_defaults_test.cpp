@@ -131,7 +131,7 @@ TEST(SetDefaults, ResetsEveryPartItOwnsAndKeepsTheRest) {
   EXPECT_EQ(c.IndicationFlags, 255);
   EXPECT_TRUE(c.DestinationList.empty());
   for (const auto& list : c.RelayItemLists) EXPECT_TRUE(list.empty());
-  EXPECT_EQ(c.TimeEventList.size(), 2u);  // left as it is
+  EXPECT_TRUE(c.TimeEventList.empty());  // none of the previous configuration's times survive
   EXPECT_EQ(c.General.Params(param::VoiceMessageCount), 0);
 }
 
