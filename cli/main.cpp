@@ -7,6 +7,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/diff_command.h"
+#include "cli/firmware_command.h"
 #include "cli/ini_crc_command.h"
 #include "cli/program_command.h"
 #include "cli/read_command.h"
@@ -18,9 +19,9 @@
 namespace zv::cli {
 namespace {
 
-const std::array<const CliCommand*, 8> kCommands = {
+const std::array<const CliCommand*, 9> kCommands = {
     &kShowCommand,    &kDiffCommand,  &kUpgradeCommand, &kProgramCommand,
-    &kReadCommand,    &kRestartCommand, &kSmsCommand,   &kIniCrcCommand,
+    &kReadCommand,    &kRestartCommand, &kFirmwareCommand, &kSmsCommand,   &kIniCrcCommand,
 };
 
 void PrintHelp(std::ostream& out) {

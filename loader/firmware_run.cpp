@@ -143,6 +143,7 @@ FirmwareRunResult FirmwareRun::SendBlocks(const FirmwareRunSettings& settings,
   };
 
   while (left > 0) {
+    line.Breathe();
     if (cancel_) {
       if (settings.Remote) modem.HangUp();
       feedback.Warning(kCancelledAfterErase);

@@ -31,7 +31,7 @@ void LoaderLine::Poll() {
 }
 
 void LoaderLine::Idle() {
-  if (idle_) idle_();
+  Breathe();
   clock_.SleepMs(1);
 }
 

@@ -29,6 +29,10 @@ class LoaderLine {
   void Pause(uint32_t ms);
   // One poll period: lets the window breathe, then sleeps 1 ms.
   void Idle();
+  // Lets the window process its events (a fast line may never make a run wait).
+  void Breathe() {
+    if (idle_) idle_();
+  }
   // Waits up to `timeoutMs`, handing every good answer to `answers`, which returns true for
   // the one awaited. Ends early when `stop` turns true or the carrier is lost. True when the
   // awaited answer came.

@@ -54,6 +54,10 @@ bool ModemConnection::Fail(const char* text) {
 }
 
 bool ModemConnection::Connect(const std::string& pin, const std::string& phone) {
+  // Both go into AT commands: anything but the characters they may hold is refused.
+  const bool pinUsable = pin.find_first_not_of("0123456789") == std::string::npos;
+  if (phone.empty() || phone.find_first_not_of("0123456789+*#") != std::string::npos)
+    return Fail("Ошибка инициализации звонка");
   view_.ShowStep("Инициализация Sim");
   switch (Command("at+cpin?", "READY", kPinQueryMs)) {
     case ModemAnswer::Expected:
@@ -63,7 +67,7 @@ bool ModemConnection::Connect(const std::string& pin, const std::string& phone) 
     case ModemAnswer::SimPin:
       // Only a SIM that asks gets a PIN, and never an empty one: a wrong try brings a SIM
       // closer to wanting its PUK.
-      if (pin.empty() || Command("at+cpin=" + pin, "OK", kShortAnswerMs) != ModemAnswer::Expected)
+      if (pin.empty() || !pinUsable || Command("at+cpin=" + pin, "OK", kShortAnswerMs) != ModemAnswer::Expected)
         return Fail("Pin код неверен");
       break;
     default:

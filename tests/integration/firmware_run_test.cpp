@@ -348,6 +348,7 @@ TEST(RemoteOutcomes, ASimThatBlocksAfterWrongPinsWantsItsPuk) {
   FirmwareRunSettings settings;
   settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1})}));
   settings.Remote = true;
+  settings.Phone = "123";
   settings.Pin = "1111";
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(run.Run(settings), FirmwareRunResult::ModemFailed);
@@ -356,6 +357,27 @@ TEST(RemoteOutcomes, ASimThatBlocksAfterWrongPinsWantsItsPuk) {
   settings.Pin = "4321";
   EXPECT_EQ(run.Run(settings), FirmwareRunResult::ModemFailed);
   EXPECT_EQ(feedback.LastText(), "Sim карта заблокирована - нужен PUK код.");
+}
+
+TEST_F(RemoteRunTest, ANumberOrPinThatWouldChangeTheCommandIsNeverSent) {
+  FirmwareRunSettings settings;
+  settings.Remote = true;
+  settings.Phone = "123;+cpin=0000";
+  settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1})}));
+  EXPECT_EQ(run.Run(settings), FirmwareRunResult::ModemFailed);
+  EXPECT_EQ(feedback.Messages.front().Text, "Ошибка инициализации звонка");
+  for (const auto& command : device.Modem().Commands()) EXPECT_EQ(command.find("atd"), std::string::npos);
+
+  sim::SimDevice locked(clock, DialUp([] { sim::ModemSettings m; m.SimPin = "1234"; return m; }()));
+  sim::SimPort lockedPort(locked, clock);
+  ComPort lockedCom(lockedPort, feedback, clock);
+  FirmwareRun lockedRun(lockedCom, view);
+  settings.Phone = "123";
+  settings.Pin = "12\r\nath";
+  feedback.Messages.clear();
+  EXPECT_EQ(lockedRun.Run(settings), FirmwareRunResult::ModemFailed);
+  EXPECT_EQ(feedback.Messages.front().Text, "Pin код неверен");
+  for (const auto& command : locked.Modem().Commands()) EXPECT_EQ(command.find("cpin="), std::string::npos);
 }
 
 TEST(RemoteOutcomes, AHangUpThatTheModemNeverAnswersIsReported) {
