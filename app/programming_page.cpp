@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +55,11 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   pBar->setRange(0, 100);
   pBar->setValue(0);
   pBar->setTextVisible(false);
+  // An empty bar is a trough a shade darker than the page; in the colour of the input fields
+  // it would pass for one.
+  QPalette groove = pBar->palette();
+  groove.setColor(QPalette::Base, groove.color(QPalette::Window).darker(112));
+  pBar->setPalette(groove);
   Button9 = Named(new QPushButton(U("Перезапуск"), GroupBox5), "Button9");
   Label27 = Named(new QLabel(U("Версия ПО:"), GroupBox5), "Label27");
 

@@ -68,13 +68,19 @@ MessageAnswer Answer(int button, MessageButtons buttons) {
   return MessageAnswer::Ok;
 }
 
+QString BoxCaption(const std::string& caption) {
+  // The platform puts the application's name on a window without a title; a space keeps the
+  // title bar of a success message empty.
+  return caption.empty() ? QStringLiteral(" ") : QString::fromStdString(caption);
+}
+
 }  // namespace
 
 MessageAnswer QtFeedback::Message(const std::string& text, const std::string& caption,
                                   MessageIcon icon, MessageButtons buttons) {
   if (sink_) return sink_->Message(text, caption, icon, buttons);
-  QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), DisplayText(text),
-                  BoxButtons(buttons), QApplication::activeWindow());
+  QMessageBox box(BoxIcon(icon), BoxCaption(caption), DisplayText(text), BoxButtons(buttons),
+                  QApplication::activeWindow());
   if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
   return Answer(box.exec(), buttons);
 }

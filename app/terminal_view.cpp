@@ -20,9 +20,11 @@ namespace zv {
 
 namespace {
 
+// On the role the widget paints its background from: Window for the lamp, Button for the
+// check box.
 void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, colour);
+  palette.setColor(widget->backgroundRole(), colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }

@@ -3,8 +3,10 @@
 // changes the caption; refused and broken runs leave the editor as the product promises, and a
 // request to close the window waits for the end of the run.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,6 +30,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/gui_session.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -347,6 +350,36 @@ class ProgrammingPageTest : public QObject {
       QCOMPARE(recorder_->LastText(), std::string("Настройки считаны"));
       QCOMPARE(c.OwnNumber, std::string("+79001112233"));
     }
+  }
+
+  // The empty progress bar reads as a trough, not as one more input field like the password's.
+  void emptyBarIsNotAnInputField() {
+    QCOMPARE(page_->pBar->value(), 0);
+    const QColor bar = zv::test::DominantColour(page_->pBar);
+    const QColor field = zv::test::DominantColour(page_->Edit10);
+    QVERIFY2(bar.lightness() + 16 < field.lightness(),
+             qPrintable(bar.name() + QStringLiteral(" vs ") + field.name()));
+  }
+
+  // A success box has an empty title bar: the platform would put the program's name on a box
+  // whose title is empty, so its title is blank but not empty. Other boxes keep theirs.
+  void messageBoxCaptions() {
+    session_->Feedback.SetSink(nullptr);  // real boxes
+    QStringList titles;
+    auto answer = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      titles << box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, this, answer);
+    session_->Feedback.Success("Настройки считаны");
+    QTimer::singleShot(0, this, answer);
+    session_->Feedback.Error("Отсутствие связи с устройством");
+    QCOMPARE(titles.size(), 2);
+    QVERIFY(!titles[0].isEmpty());
+    QCOMPARE(titles[0].trimmed(), QString());
+    QCOMPARE(titles[1], U("Ошибка"));
   }
 
  private:

@@ -31,6 +31,7 @@
 #include "sim/sim_port.h"
 #include "support/gui_session.h"
 #include "support/recording_port.h"
+#include "support/widget_pixels.h"
 
 using zv::test::RecordingPort;
 
@@ -42,7 +43,8 @@ const QColor kCtsOn(255, 0, 0);
 const QColor kSwitchHeld(128, 128, 128);
 QColor LampOff() { return QApplication::palette().color(QPalette::Active, QPalette::Window); }
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-QColor Background(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
+// The colour the widget shows on the screen.
+QColor Background(QWidget* widget) { return zv::test::DominantColour(widget); }
 
 // The modem's answer to "AT" + Enter as it arrives: the echo "AT\r", then "\r\nOK\r\n".
 constexpr const char* kAtExchange = "AT\r\r\nOK\r\n";
