@@ -26,6 +26,7 @@
 #include "editor/qt_text.h"
 #include "editor/loops_page.h"
 #include "editor/relays_page.h"
+#include "editor/sms_editor_dialog.h"
 #include "editor/remote_control_page.h"
 #include "editor/reports_page.h"
 #include "editor/users_page.h"
@@ -33,6 +34,7 @@
 #include "link/com_port.h"
 #include "link/posix_serial_port.h"
 #include "loader/loader_window.h"
+#include "model/default_sms.h"
 #include "model/file_menu.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -169,6 +171,7 @@ void TForm1::ConfigurationReplaced() {
   UpdateTitle();
   RefreshPages();
   ShowDeviceVersion();
+  if (dialogs_.Form7) dialogs_.Form7->ListsReplaced();
 }
 
 // --- Menu "Файл" ---
@@ -206,9 +209,15 @@ void TForm1::N7Click() {
 
 // --- Menu "Настройки" ---
 
-void TForm1::Sms2Click() {}
+void TForm1::Sms2Click() {
+  if (dialogs_.Form7) dialogs_.Form7->ShowEditor();
+}
 
-void TForm1::Sms1Click() {}
+void TForm1::Sms1Click() {
+  LoadDefaultSms(config_, defaults_);
+  // An open editor must not keep a selection into the lists just replaced.
+  if (dialogs_.Form7) dialogs_.Form7->ListsReplaced();
+}
 
 void TForm1::N9Click() {}
 

@@ -6,6 +6,7 @@
 #include "link/area_codecs.h"
 #include "link/device_info.h"
 #include "link/device_regions.h"
+#include "model/sms_editing.h"
 
 namespace zv {
 
@@ -14,6 +15,11 @@ bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceI
   if (int relay = OversizedRelayGroup(c); relay >= 0) {
     feedback.Error("Реле " + std::to_string(relay + 1) +
                    ": слишком много событий, устройство принимает не более 61 на одно реле.");
+    return false;
+  }
+  // Texts past the device's identifier ranges would be left out without a word.
+  if (std::optional<std::string> tooLong = SmsListsTooLong(c)) {
+    feedback.Error(*tooLong);
     return false;
   }
   EncodeContext context{c, info, options.Gains};
@@ -69,7 +75,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   for (const ImageBlock& block : image.BlockList) {
     if (block.Address < segment || block.Address - segment + block.Bytes.size() > kConfigSegmentSize) {
       feedback.Error("Запись за границу сегмента конфигурирования.");
-      continue;
+      return 1;  // nothing is written: a partial configuration would pass for the whole
     }
     std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
   }

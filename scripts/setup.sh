@@ -3,10 +3,12 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache zlib1g-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev)
-# Extra groups: "fuzz" adds clang and libFuzzer.
+# Extra groups: "fuzz" adds clang and libFuzzer; "screenshot" a virtual display and the tools
+# of scripts/screenshot.
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    screenshot) packages+=(xvfb imagemagick xdotool x11-utils) ;;
   esac
 done
 missing=()

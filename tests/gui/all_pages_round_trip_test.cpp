@@ -47,7 +47,10 @@ const DialogOpening kDialogs[] = {
     {"Form5", [](TForm1& f) { return ShowPlain(f.Dialogs().Form5); }},
     {"_FileDialog", [](TForm1& f) { return ShowPlain(f.Dialogs()._FileDialog); }},
     {"Form6", [](TForm1& f) { return ShowPlain(f.Dialogs().Form6); }},
-    {"Form7", [](TForm1& f) { return ShowPlain(f.Dialogs().Form7); }},
+    {"Form7", [](TForm1& f) {
+       f.Dialogs().Form7->ShowEditor();
+       return static_cast<QWidget*>(f.Dialogs().Form7);
+     }},
     {"Form8", [](TForm1& f) { return ShowPlain(f.Dialogs().Form8); }},
     {"Form9", [](TForm1& f) { return ShowPlain(f.Dialogs().Form9); }},
 };

@@ -2,6 +2,8 @@
 // configuration comes back, with the differences the device format defines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 
 #include "link/device_commands.h"
@@ -643,6 +645,38 @@ TEST(ProgramReadTest, OversizedRelayGroupIsRefusedBeforeWriting) {
   EXPECT_EQ(ProgramDevice(rig.link, c), 1);
   EXPECT_EQ(rig.feedback.LastText(), "Реле 2: слишком много событий, устройство принимает не более 61 на одно реле.");
   EXPECT_EQ(rig.device.Memory(), before);
+}
+
+// Texts the device cannot number, or a configuration that does not fit its segment, are
+// refused before anything is written, never dropped behind a success message.
+TEST(ProgramReadTest, ConfigurationsPastTheDeviceLimitsAreRefusedBeforeWriting) {
+  struct Case {
+    const char* what;
+    std::function<void(Configuration&)> grow;
+    const char* message;
+  } cases[] = {
+      {"61 messages", [](Configuration& c) { c.SmsMessageList.resize(61); },
+       "Sms сообщений 61, устройство принимает не более 60."},
+      {"171 substrings", [](Configuration& c) { c.SmsSubstringList.resize(171); },
+       "Подстрок Sms сообщений 171, устройство принимает не более 170."},
+      {"170 long substrings",
+       [](Configuration& c) {
+         SmsStringRec rec;
+         rec.Name = std::string(150, 'x');
+         c.SmsSubstringList.assign(170, rec);
+       },
+       "Запись за границу сегмента конфигурирования."},
+  };
+  for (const Case& k : cases) {
+    Rig rig;
+    const std::vector<uint8_t> before = rig.device.Memory();
+    Configuration c = FullConfiguration();
+    k.grow(c);
+    EXPECT_EQ(ProgramDevice(rig.link, c), 1) << k.what;
+    EXPECT_EQ(rig.feedback.LastText(), k.message) << k.what;
+    EXPECT_EQ(rig.device.Memory(), before) << k.what;
+    EXPECT_TRUE(c.ConfigStamp.empty()) << k.what;
+  }
 }
 
 TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {
