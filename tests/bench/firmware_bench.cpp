@@ -1,0 +1,145 @@
+// Flashes a full image (624 blocks, 0x0400 to 0x9FFF) into the simulated transmitter over a
+// pseudo-terminal paced at 115200 baud, through the real serial port layer. Prints the time
+// from the erase answer to the finish answer as a ratio to the wire time of every frame and
+// answer in between (escapes included). The loader polls the line every millisecond.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/com_port.h"
+#include "link/posix_serial_port.h"
+#include "loader/firmware_run.h"
+#include "sim/pty_server.h"
+
+namespace {
+
+using namespace zv;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kBaud = 115200;
+
+// Counts the bytes that pass once counting has been switched on.
+class CountingPort : public SerialPort {
+ public:
+  explicit CountingPort(SerialPort& inner) : inner_(inner) {}
+  PortOpenResult Open(const std::string& n, const LineSettings& s, std::string& why) override { return inner_.Open(n, s, why); }
+  void Close() override { inner_.Close(); }
+  bool IsOpen() const override { return inner_.IsOpen(); }
+  void Purge() override { inner_.Purge(); }
+  size_t Write(const uint8_t* d, size_t n) override {
+    const size_t w = inner_.Write(d, n);
+    if (Counting) Bytes += w;
+    return w;
+  }
+  size_t Read(uint8_t* d, size_t n) override {
+    const size_t r = inner_.Read(d, n);
+    if (Counting) Bytes += r;
+    return r;
+  }
+  void SetTimeouts(const PortTimeouts& t) override { inner_.SetTimeouts(t); }
+  bool QueryCts(bool& cts) override { return inner_.QueryCts(cts); }
+  bool Counting = false;
+  size_t Bytes = 0;
+
+ private:
+  SerialPort& inner_;
+};
+
+// The erase has been answered when the progress maximum is set.
+class TimingView : public LoaderView {
+ public:
+  explicit TimingView(CountingPort& port) : port_(port) {}
+  void SetProgressMax(int) override {
+    port_.Counting = true;
+    EraseAnswered = Clock::now();
+  }
+  Clock::time_point EraseAnswered;
+
+ private:
+  CountingPort& port_;
+};
+
+// The finish has been answered when the success message comes.
+class TimingFeedback : public Feedback {
+ public:
+  MessageAnswer Message(const std::string& text, const std::string&, MessageIcon, MessageButtons) override {
+    FinishAnswered = Clock::now();
+    Last = text;
+    return MessageAnswer::Ok;
+  }
+  Clock::time_point FinishAnswered;
+  std::string Last;
+};
+
+std::string FullImageHex() {
+  std::string text;
+  char line[80];
+  for (uint32_t address = kProgramStart; address < kProgramEnd; address += 32) {
+    uint8_t sum = uint8_t(32 + (address >> 8) + address);
+    int n = std::snprintf(line, sizeof line, ":20%04X00", address);
+    for (uint32_t i = 0; i < 32; ++i) {
+      // Every byte value, escapes included, in the proportion firmware has them.
+      const uint8_t b = uint8_t((address + i) * 131 + (address >> 6));
+      sum = uint8_t(sum + b);
+      n += std::snprintf(line + n, sizeof line - size_t(n), "%02X", b);
+    }
+    std::snprintf(line + n, sizeof line - size_t(n), "%02X\r\n", uint8_t(-sum));
+    text += line;
+  }
+  return text + ":00000001FF\r\n";
+}
+
+double RunOnce(const std::string& path) {
+  sim::SimDevice device(SystemClock());
+  sim::PtyServer server(device);
+  server.PaceBaud = kBaud;
+  std::string error;
+  if (!server.Open(error)) {
+    std::fprintf(stderr, "no pseudo-terminal: %s\n", error.c_str());
+    std::exit(1);
+  }
+  std::atomic<bool> stop{false};
+  std::thread serving([&] { server.Serve(stop); });
+
+  PosixSerialPort posix;
+  CountingPort counting(posix);
+  TimingFeedback feedback;
+  ComPort port(counting, feedback);
+  port.PortPath = server.Path();
+  port.LoaderFastBaud = true;
+  TimingView view(counting);
+  FirmwareRun run(port, view);
+  FirmwareRunSettings settings;
+  settings.Path = path;
+  const FirmwareRunResult result = run.Run(settings);
+  stop = true;
+  serving.join();
+  if (result != FirmwareRunResult::Programmed) {
+    std::fprintf(stderr, "the run failed: %s\n", feedback.Last.c_str());
+    std::exit(1);
+  }
+  const double seconds = std::chrono::duration<double>(feedback.FinishAnswered - view.EraseAnswered).count();
+  const double wire = double(counting.Bytes) * 10.0 / kBaud;
+  std::printf("%d blocks: %zu bytes, %.3f s; wire %.3f s, ratio %.3f\n", run.Blocks(), counting.Bytes,
+              seconds, wire, seconds / wire);
+  return seconds / wire;
+}
+
+}  // namespace
+
+int main() {
+  const std::string path = "firmware_bench.hex";
+  std::ofstream(path, std::ios::binary) << FullImageHex();
+  std::vector<double> ratios;
+  for (int i = 0; i < 3; ++i) ratios.push_back(RunOnce(path));
+  std::remove(path.c_str());
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median ratio to wire time at %u baud: %.3f (target 1.15 at most)\n", kBaud, ratios[1]);
+  return 0;
+}
