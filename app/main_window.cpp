@@ -49,13 +49,14 @@ QString SettingsNameFilter() {
 
 }  // namespace
 
-TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, QWidget* parent)
+TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, Clock& clock,
+               QWidget* parent)
     : QMainWindow(parent),
       DestMenu(new QMenu(this)),
       paths_(paths),
       feedback_(feedback),
       systemPort_(port ? nullptr : std::make_unique<PosixSerialPort>()),
-      comPort_(std::make_unique<ComPort>(port ? *port : *systemPort_, feedback_)),
+      comPort_(std::make_unique<ComPort>(port ? *port : *systemPort_, feedback_, clock)),
       defaults_(LocalPath(paths.DefaultsPath)),
       context_{config_, defaults_, feedback_, *DestMenu},
       dialogChooser_(std::make_unique<DialogFileChooser>()) {

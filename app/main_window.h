@@ -9,6 +9,7 @@
 #include "app/app_paths.h"
 #include "editor/dialog_set.h"
 #include "editor/editor_context.h"
+#include "link/clock.h"
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 
@@ -48,9 +49,10 @@ class TForm1 : public QMainWindow {
 
  public:
   // Builds the window and runs its creation handler (defaults and page fillers included).
-  // `port` replaces the system's serial ports (tests); it must outlive the window.
+  // `port` replaces the system's serial ports and `clock` the machine's clock for the device
+  // waits (tests); both must outlive the window.
   TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port = nullptr,
-         QWidget* parent = nullptr);
+         Clock& clock = SystemClock(), QWidget* parent = nullptr);
   ~TForm1() override;
 
   Configuration& Config() { return config_; }

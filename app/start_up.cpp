@@ -18,11 +18,11 @@ namespace zv {
 AppWindows::~AppWindows() = default;
 
 std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
-                                    SerialPort* port) {
+                                    SerialPort* port, Clock& clock) {
   if (CheckDefaultsCrc(LocalPath(paths.DefaultsPath), feedback) != 0) return nullptr;
 
   auto windows = std::make_unique<AppWindows>();
-  windows->Form1 = std::make_unique<TForm1>(paths, feedback, port);
+  windows->Form1 = std::make_unique<TForm1>(paths, feedback, port, clock);
   TForm1* main = windows->Form1.get();
   DialogSet d;
   d.Form2 = new TForm2(main->Context(), main);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_paths.h"
+#include "link/clock.h"
 
 namespace zv {
 
@@ -18,8 +19,9 @@ struct AppWindows {
 };
 
 // Empty when the defaults file is missing or altered; the message has then been shown and no
-// window exists. `port` replaces the system's serial ports (tests); it must outlive the windows.
+// window exists. `port` replaces the system's serial ports and `clock` the machine's clock for
+// the device waits (tests); both must outlive the windows.
 std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
-                                    SerialPort* port = nullptr);
+                                    SerialPort* port = nullptr, Clock& clock = SystemClock());
 
 }  // namespace zv

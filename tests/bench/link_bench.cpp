@@ -1,6 +1,7 @@
 // Writes and reads one 4000-byte configuration segment through the real serial layer against
 // the simulated transmitter paced at a baud rate, and prints how long it took against the time
-// its bytes need on the wire. Ratio near 1: the protocol adds little beyond the line itself.
+// its bytes need on the wire, alone and with the 2 ms the protocol waits after each request.
+// Ratio near 1: the protocol adds little beyond the line itself.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -68,9 +69,13 @@ void Run(uint32_t baud, int baudIndex) {
   const double readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double readWire = WireSeconds(wire, baud);
 
-  std::printf("%6u baud  write 4000 B: %.3f s, wire %.3f s, ratio %.2f   read 4000 B: %.3f s, wire %.3f s, ratio %.2f\n",
-              baud, writeSeconds, writeWire, writeSeconds / writeWire, readSeconds, readWire,
-              readSeconds / readWire);
+  const double writePauses = double(segment.size() / kWriteChunk) * kPauseMs / 1000.0;
+  const double readPauses = double(segment.size() / kReadChunk) * kPauseMs / 1000.0;
+  std::printf("%6u baud  write 4000 B: %.3f s, wire %.3f s, ratio %.2f (with pauses %.2f)   "
+              "read 4000 B: %.3f s, wire %.3f s, ratio %.2f (with pauses %.2f)\n",
+              baud, writeSeconds, writeWire, writeSeconds / writeWire,
+              writeSeconds / (writeWire + writePauses), readSeconds, readWire,
+              readSeconds / readWire, readSeconds / (readWire + readPauses));
   com.ClosePort();
   stop = true;
   serving.join();

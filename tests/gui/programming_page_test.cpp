@@ -29,6 +29,7 @@
 #include "model/settings_file.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
+#include "support/fake_clock.h"
 #include "support/gui_session.h"
 #include "support/widget_pixels.h"
 
@@ -94,13 +95,14 @@ class ProgrammingPageTest : public QObject {
 
  private slots:
   void init() {
-    device_ = std::make_unique<zv::sim::SimDevice>(zv::SystemClock(), DeviceSettings());
-    port_ = std::make_unique<zv::sim::SimPort>(*device_, zv::SystemClock());
+    clock_ = std::make_unique<zv::test::FakeClock>();
+    device_ = std::make_unique<zv::sim::SimDevice>(*clock_, DeviceSettings());
+    port_ = std::make_unique<zv::sim::SimPort>(*device_, *clock_);
     recorder_ = std::make_unique<RunRecorder>();
     session_ = std::make_unique<zv::test::GuiSession>();
     // This test's recorder also notes the window's state at each message.
     session_->Feedback.SetSink(recorder_.get());
-    QVERIFY(session_->Start(port_.get()));
+    QVERIFY(session_->Start(port_.get(), *clock_));
     form_ = &session_->Form();
     page_ = form_->TabSheet7;
     recorder_->Look = [this] {
@@ -117,6 +119,7 @@ class ProgrammingPageTest : public QObject {
     recorder_.reset();
     port_.reset();
     device_.reset();
+    clock_.reset();
   }
 
   void programAndReadBack() {
@@ -418,6 +421,7 @@ class ProgrammingPageTest : public QObject {
     QVERIFY(form_->PageControl1->isEnabled());
   }
 
+  std::unique_ptr<zv::test::FakeClock> clock_;
   std::unique_ptr<zv::sim::SimDevice> device_;
   std::unique_ptr<zv::sim::SimPort> port_;
   std::unique_ptr<RunRecorder> recorder_;

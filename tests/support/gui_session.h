@@ -21,10 +21,10 @@ class GuiSession {
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;
 
-  // `port` stands in for the system's serial ports (nullptr: the real ones); it must outlive
-  // the windows. False when the program refused to start.
-  bool Start(SerialPort* port = nullptr) {
-    Windows = StartUp(Folder.Paths(), Feedback, port);
+  // `port` stands in for the system's serial ports (nullptr: the real ones) and `clock` for the
+  // machine's clock; both must outlive the windows. False when the program refused to start.
+  bool Start(SerialPort* port = nullptr, Clock& clock = SystemClock()) {
+    Windows = StartUp(Folder.Paths(), Feedback, port, clock);
     return Windows != nullptr;
   }
   TForm1& Form() { return *Windows->Form1; }
