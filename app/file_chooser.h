@@ -7,6 +7,8 @@ class QWidget;
 
 namespace zv {
 
+class Feedback;
+
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
@@ -21,5 +23,9 @@ class DialogFileChooser : public FileChooser {
   QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter) override;
 };
+
+// True when `path` does not exist yet or the user agrees to replace it ("<name> уже существует.
+// Заменить?"); asked once the final name, extension included, is known.
+bool MayReplace(const QString& path, Feedback& feedback);
 
 }  // namespace zv

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "app/hint_pause.h"
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
+#include "app/terminal_log.h"
 #include "app/terminal_view.h"
 #include "app/window_run_lock.h"
 #include "editor/destinations_page.h"
@@ -76,6 +76,9 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, Cl
   deviceRuns_ = std::make_unique<WindowRunLock>(*this, *PageControl1, *MainMenu1);
   context_.DeviceRuns = deviceRuns_.get();
   terminal_ = std::make_unique<TerminalView>(*TabSheet7, *comPort_, N6);
+  terminalLog_ = std::make_unique<TerminalLog>(
+      *TabSheet7, *terminal_, context_, [this]() -> FileChooser& { return Chooser(); },
+      paths_.ApplicationDir);
   FormCreate();
 }
 
@@ -194,11 +197,7 @@ void TForm1::N5Click() {
   const QString chosen = Chooser().SaveFileName(this, dialogFolder_, SettingsNameFilter());
   if (chosen.isEmpty()) return;
   const QString path = FromLocalPath(WithDatExtension(LocalPath(chosen)));
-  if (QFileInfo::exists(path) &&
-      feedback_.Message(QFileInfo(path).fileName().toStdString() + " уже существует.\nЗаменить?",
-                        kCaptionWarning, MessageIcon::Warning,
-                        MessageButtons::YesNo) != MessageAnswer::Yes)
-    return;
+  if (!MayReplace(path, feedback_)) return;
   if (SaveSettingsAs(config_, LocalPath(path), feedback_)) UpdateTitle();
 }
 
@@ -241,6 +240,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
   Timer1->stop();
+  // The capture ends with its mark before the port closes.
+  terminalLog_->StopCapture();
   TabSheet7->CloseTerminal();
   if (comPort_->IsOpen()) comPort_->ClosePort();
 }

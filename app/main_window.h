@@ -36,6 +36,7 @@ class RemoteControlPage;
 class ComPort;
 class ReportsPage;
 class SerialPort;
+class TerminalLog;
 class TerminalView;
 class UsersPage;
 class VoicePage;
@@ -63,6 +64,7 @@ class TForm1 : public QMainWindow {
   TerminalView& Terminal() { return *terminal_; }
   // Pages and menus are locked while a device operation runs (editor/device_run.h).
   DeviceRunLock& DeviceRuns();
+  TerminalLog& Log() { return *terminalLog_; }
   const AppPaths& Paths() const { return paths_; }
 
   void SetDialogs(const DialogSet& dialogs) {
@@ -160,6 +162,8 @@ class TForm1 : public QMainWindow {
   EditorPage* shownPage_ = nullptr;
   int previewReaction_ = -1;
   int previewStep_ = 1;
+  // The memo's popup and the capture; it follows the terminal, which goes first.
+  std::unique_ptr<TerminalLog> terminalLog_;
   // Last member: terminal mode ends (thread stopped) while the port and the pages still exist.
   std::unique_ptr<TerminalView> terminal_;
 };

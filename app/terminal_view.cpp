@@ -43,6 +43,10 @@ TerminalView::TerminalView(ProgrammingPage& page, ComPort& port, QAction* loader
   // The memo shows only what the port sends; typed keys go to the port (eventFilter).
   page_.Memo2->setReadOnly(true);
   page_.Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Nothing is typed into the memo, so it needs no undo history (which would keep a copy of
+  // every insert), and its oldest lines go once it holds kMemo2MaxLines.
+  page_.Memo2->setUndoRedoEnabled(false);
+  page_.Memo2->setMaximumBlockCount(kMemo2MaxLines);
   page_.Memo2->installEventFilter(this);
   connect(page_.CheckBox48, &QCheckBox::toggled, this, &TerminalView::CheckBox48Click);
 }

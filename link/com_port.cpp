@@ -93,4 +93,8 @@ void ComPort::StopTerminal() {
 
 bool ComPort::TerminalKey(uint8_t ch) { return transmit_ && transmit_->Append(ch); }
 
+bool ComPort::TerminalSend(const uint8_t* bytes, size_t count) {
+  return transmit_ && transmit_->Append(bytes, count);
+}
+
 }  // namespace zv

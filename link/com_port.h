@@ -64,6 +64,9 @@ class ComPort {
   bool TerminalOpen() const { return transmit_ != nullptr; }
   // Typed characters for the terminal (TerminalTxBuffer); false when dropped.
   bool TerminalKey(uint8_t ch);
+  // Bytes that go out as one unit behind the keys already typed (TerminalTxBuffer); false
+  // when terminal mode is off or they do not all fit.
+  bool TerminalSend(const uint8_t* bytes, size_t count);
 
   SerialPort& Port() { return port_; }
   Feedback& UserFeedback() { return feedback_; }

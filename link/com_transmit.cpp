@@ -18,10 +18,13 @@ void ComTransmit::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool ComTransmit::Append(uint8_t ch) {
+bool ComTransmit::Append(uint8_t ch) { return Append(&ch, 1); }
+
+bool ComTransmit::Append(const uint8_t* bytes, size_t count) {
   std::lock_guard<std::mutex> lock(txLock_);
-  if (txCount_ >= kBufferSize) return false;
-  txBuffer_[txCount_++] = ch;
+  if (count > kBufferSize - txCount_) return false;
+  std::memcpy(txBuffer_ + txCount_, bytes, count);
+  txCount_ += count;
   return true;
 }
 

@@ -33,6 +33,9 @@ class ComTransmit {
 
   // Appends one typed character to TerminalTxBuffer; false (dropped) when 1000 are pending.
   bool Append(uint8_t ch);
+  // Appends `count` bytes as one unit: all of them or, when they do not fit, none. The thread
+  // sends pending bytes in order, so the unit never has typed keys inside it.
+  bool Append(const uint8_t* bytes, size_t count);
   size_t Pending() const;
   // Asks the thread to terminate and waits until it has left its loop. Idempotent.
   void Stop();

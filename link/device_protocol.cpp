@@ -176,4 +176,9 @@ void SendAtCommandMode(SerialPort& port) {
   port.Write(frame.data(), frame.size());
 }
 
+bool SendAtCommandMode(ComPort& port) {
+  const std::vector<uint8_t> frame = BuildFrame(kCmdAtCommandMode, nullptr, 0);
+  return port.TerminalSend(frame.data(), frame.size());
+}
+
 }  // namespace zv

@@ -129,5 +129,9 @@ int RestartDevice(ComPort& port, const std::string& password);
 // The frame that switches the device to its GSM modem (no answer); nothing when the port is
 // closed.
 void SendAtCommandMode(SerialPort& port);
+// "Режим AT комманд" while the terminal holds the port: the same frame joins the terminal's
+// outgoing bytes as one unit, so that typed keys never split it. False, with nothing sent,
+// when terminal mode is off or the whole frame does not fit behind the keys still waiting.
+bool SendAtCommandMode(ComPort& port);
 
 }  // namespace zv

@@ -17,9 +17,13 @@ size_t NameStart(const std::string& path) {
 
 }  // namespace
 
-std::string WithDatExtension(const std::string& chosen) {
+std::string WithDefaultExtension(const std::string& chosen, const std::string& extension) {
   if (chosen.find('.', NameStart(chosen)) != std::string::npos) return chosen;
-  return chosen + ".dat";
+  return chosen + extension;
+}
+
+std::string WithDatExtension(const std::string& chosen) {
+  return WithDefaultExtension(chosen, ".dat");
 }
 
 std::string SettingsFolder(const std::string& executableDir) {
@@ -27,7 +31,11 @@ std::string SettingsFolder(const std::string& executableDir) {
 }
 
 std::string PrepareSettingsFolder(const std::string& executableDir) {
-  const std::string folder = SettingsFolder(executableDir);
+  return PrepareFolderBeside(executableDir, kSettingsFolderName);
+}
+
+std::string PrepareFolderBeside(const std::string& executableDir, const std::string& name) {
+  const std::string folder = (std::filesystem::path(executableDir) / name).string();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return std::filesystem::is_directory(folder, ec) ? folder : executableDir;

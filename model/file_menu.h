@@ -12,8 +12,14 @@ inline const char* const kSettingsFileFilter = "*.dat";  // both dialogs
 inline const char* const kSettingsFolderName = "Settings";
 inline const char* const kWindowCaptionBase = "Вирел-2 Конфигуратор v5.6";
 
+// A chosen name without an extension gets `extension` (".dat", ".cap"); any extension is kept.
+std::string WithDefaultExtension(const std::string& chosen, const std::string& extension);
 // "Сохранить как..": a chosen name without an extension gets ".dat"; any extension is kept.
 std::string WithDatExtension(const std::string& chosen);
+
+// The folder `name` inside the executable's folder, created when it is missing; the
+// executable's folder when it cannot be.
+std::string PrepareFolderBeside(const std::string& executableDir, const std::string& name);
 
 // The folder "Settings" inside the executable's folder, where both dialogs start.
 std::string SettingsFolder(const std::string& executableDir);

@@ -19,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReasonOf(int err) {
-  switch (err) {
-    case ENOENT: return "Папка не найдена";
-    case ENOTDIR: return "Путь к папке указан неверно";
-    case EACCES:
-    case EPERM: return "Нет доступа";
-    case EISDIR: return "Это папка, а не файл";
-    case ENOSPC: return "Нет места на диске";
-    case EFBIG: return "Превышен допустимый размер файла";
-    case EROFS: return "Диск только для чтения";
-    default: return std::strerror(err);
-  }
-}
-
 bool FlushToDisk(std::FILE* f) {
   if (std::fflush(f) != 0) return false;
 #ifdef _WIN32
@@ -65,11 +51,26 @@ fs::path ResolveTarget(const fs::path& path) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& reason) {
+std::string FileErrorReason(int err) {
+  switch (err) {
+    case ENOENT: return "Папка не найдена";
+    case ENOTDIR: return "Путь к папке указан неверно";
+    case EACCES:
+    case EPERM: return "Нет доступа";
+    case EISDIR: return "Это папка, а не файл";
+    case ENOSPC: return "Нет места на диске";
+    case EFBIG: return "Превышен допустимый размер файла";
+    case EROFS: return "Диск только для чтения";
+    default: return std::strerror(err);
+  }
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& reason,
+                         bool ownerOnlyWhenNew) {
   const fs::path target = ResolveTarget(fs::path(path));
   std::error_code ec;
   if (fs::is_directory(target, ec)) {
-    reason = ReasonOf(EISDIR);
+    reason = FileErrorReason(EISDIR);
     return false;
   }
   std::random_device random;
@@ -86,13 +87,16 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     if (!f && errno != EEXIST) break;
   }
   if (!f) {
-    reason = ReasonOf(errno ? errno : EEXIST);
+    reason = FileErrorReason(errno ? errno : EEXIST);
     return false;
   }
   // The new file gets the old one's permissions before any byte is in it: a settings file
   // holds passwords, and its owner may have kept it from other readers.
   const fs::file_status previous = fs::status(target, ec);
-  if (!ec && fs::exists(previous)) fs::permissions(temp, previous.permissions(), ec);
+  if (!ec && fs::exists(previous))
+    fs::permissions(temp, previous.permissions(), ec);
+  else if (ownerOnlyWhenNew)
+    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
   errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   written = written && FlushToDisk(f);
@@ -110,7 +114,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
   }
   if (!written) {
     fs::remove(temp, ec);
-    reason = ReasonOf(err ? err : EIO);
+    reason = FileErrorReason(err ? err : EIO);
     return false;
   }
   FlushFolder(target.parent_path());

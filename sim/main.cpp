@@ -25,6 +25,7 @@ namespace {
 std::atomic<bool> stopRequested{false};
 
 constexpr long kMaxMemorySize = 1L << 20;
+constexpr long kMaxBurst = 16L << 20;
 
 void OnSignal(int) { stopRequested = true; }
 
@@ -58,7 +59,8 @@ Faults (counted ones apply to --fault-command only, when given):
   --wrong-code N  --error CMD:CODE  --dead-after N  --drop-carrier-after N
   --voice-errors N
 Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "nokey",
-"info TYPE LEVEL MAJ MIN", "quit".
+"info TYPE LEVEL MAJ MIN", "say TEXT" and "burst N" (the modem talks on its own while
+AT-command mode is on), "quit".
 )";
 
 bool ParseNumber(const std::string& text, long& value) {
@@ -129,10 +131,23 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
     }
     device.SetDeviceInfo(info);
     std::cout << "device information set" << std::endl;
+  } else if (verb == "say" || verb == "burst") {
+    // The modem talks on its own: one line, or a burst of N bytes of text lines.
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    long count = 0;
+    if (verb == "burst" && (!ParseNumber(rest, count) || count <= 0 || count > kMaxBurst)) {
+      std::cout << "burst needs a byte count from 1 to " << kMaxBurst << std::endl;
+    } else if (verb == "say" ? device.ModemSays(rest) : device.ModemBurst(size_t(count))) {
+      std::cout << "the modem has spoken" << std::endl;
+    } else {
+      std::cout << "the modem is not on the line (AT-command mode is off)" << std::endl;
+    }
   } else if (verb == "quit") {
     stopRequested = true;
   } else if (!verb.empty()) {
-    std::cout << "commands: key HEX, nokey, info TYPE LEVEL MAJ MIN, quit" << std::endl;
+    std::cout << "commands: key HEX, nokey, info TYPE LEVEL MAJ MIN, say TEXT, burst N, quit"
+              << std::endl;
   }
 }
 

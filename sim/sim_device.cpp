@@ -100,15 +100,32 @@ bool SimDevice::SaveMemory(const std::string& path, std::string& error) const {
 size_t SimDevice::OutputPending() {
   boot_.Release(output_);
   modem_.Release(output_);
-  return output_.size();
+  return output_.size() - outputTaken_;
 }
 
 size_t SimDevice::TakeOutput(uint8_t* out, size_t max) {
-  OutputPending();
-  const size_t count = std::min(max, output_.size());
-  std::copy_n(output_.begin(), count, out);
-  output_.erase(output_.begin(), output_.begin() + std::ptrdiff_t(count));
+  const size_t count = std::min(max, OutputPending());
+  std::copy_n(output_.begin() + std::ptrdiff_t(outputTaken_), count, out);
+  outputTaken_ += count;
+  // Taking a long burst a byte at a time must not move the rest at every take.
+  if (outputTaken_ == output_.size() || outputTaken_ >= 4096) {
+    output_.erase(output_.begin(), output_.begin() + std::ptrdiff_t(outputTaken_));
+    outputTaken_ = 0;
+  }
   return count;
+}
+
+bool SimDevice::ModemSays(const std::string& text) {
+  if (!atMode_) return false;
+  modem_.Unsolicited(text, output_);
+  return true;
+}
+
+bool SimDevice::ModemBurst(size_t count) {
+  if (!atMode_) return false;
+  const std::string burst = SimModem::BurstText(count);
+  output_.insert(output_.end(), burst.begin(), burst.end());
+  return true;
 }
 
 void SimDevice::Receive(const uint8_t* bytes, size_t count) {

@@ -66,12 +66,21 @@ class SimDevice {
   // Answers held back until a later time (late acknowledgements, a slow erase, a slow
   // connect) join the output when their time has come.
   size_t OutputPending();
-  void ClearOutput() { output_.clear(); }
+  void ClearOutput() {
+    output_.clear();
+    outputTaken_ = 0;
+  }
 
   // CTS as the device drives it: on while its modem is in AT-command mode.
   bool Cts() const { return atMode_; }
   bool AtCommandMode() const { return atMode_; }
   bool HasAccess() const { return access_; }
+
+  // The modem talks on its own while the device passes it through (AT-command mode): one
+  // unsolicited line ("\r\n<text>\r\n", e.g. "RING"), or a burst of `count` bytes of text lines
+  // (SimModem::BurstText). False, with nothing sent, while the mode is off.
+  bool ModemSays(const std::string& text);
+  bool ModemBurst(size_t count);
 
   FaultPlan Faults;
 
@@ -110,6 +119,7 @@ class SimDevice {
   SimSettings settings_;
   std::vector<uint8_t> memory_;
   std::vector<uint8_t> output_;
+  size_t outputTaken_ = 0;  // bytes at the front of output_ already taken
   std::vector<uint8_t> frame_;
   Input input_ = Input::Idle;
   bool access_ = false, atMode_ = false, changed_ = false;

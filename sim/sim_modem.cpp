@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace zv::sim {
 
@@ -126,6 +127,18 @@ void SimModem::DropCarrier(std::vector<uint8_t>& out) {
   if (!connected_) return;
   connected_ = dataMode_ = false;
   Put("NO CARRIER", out);
+}
+
+std::string SimModem::BurstText(size_t count) {
+  std::string text;
+  text.reserve(count + 64);
+  char line[64];
+  for (unsigned n = 1; text.size() < count; ++n) {
+    std::snprintf(line, sizeof line, "+CBURST: %06u,\"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\r\n", n);
+    text += line;
+  }
+  text.resize(count);
+  return text;
 }
 
 }  // namespace zv::sim

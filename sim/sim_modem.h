@@ -39,6 +39,11 @@ class SimModem {
   void DropCarrier(std::vector<uint8_t>& out);
   // Moves held-back answers that are due to `out`.
   void Release(std::vector<uint8_t>& out) { held_.Release(clock_.NowMs(), out); }
+  // A line the modem sends by itself ("RING", "+CMTI: ..."), framed as its answers are.
+  void Unsolicited(const std::string& text, std::vector<uint8_t>& out) { Put(text, out); }
+  // `count` bytes of numbered text lines ending in CR LF, the last one cut short where the
+  // count ends: modem output that a test can predict byte for byte.
+  static std::string BurstText(size_t count);
 
   bool Connected() const { return connected_; }   // a data call is up
   bool DataMode() const { return dataMode_; }     // bytes go to the far side

@@ -25,6 +25,10 @@ class SimPort final : public SerialPort {
   void SetTimeouts(const PortTimeouts& timeouts) override;
   bool QueryCts(bool& cts) override;
 
+  // Held while the device is used; take it to change the device (e.g. make its modem talk)
+  // while a terminal thread reads.
+  std::mutex& DeviceLock() { return lock_; }
+
   // What the next Open returns (Ok by default); CannotOpen explains itself as a missing device.
   PortOpenResult NextOpenResult = PortOpenResult::Ok;
   // The name and speed of the last successful open, and the time-outs in force.

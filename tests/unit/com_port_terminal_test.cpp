@@ -87,6 +87,41 @@ TEST_F(TerminalHeldPortTest, TheEndIsAnnouncedBeforeTheThreadIsWaitedFor) {
   }
 }
 
+TEST(TerminalAtCommandMode, TheFrameGoesOutWholeBehindTheKeysTypedBeforeIt) {
+  test::RecordingFeedback feedback;
+  sim::SimDevice device{SystemClock()};
+  sim::SimPort simPort{device, SystemClock()};
+  test::RecordingPort port{simPort};
+  ComPort com{port, feedback};
+  const std::string frame("\x00\x01\xFE\x2F\x01\x2E", 6);
+
+  // Without the terminal's port nothing is sent.
+  EXPECT_FALSE(SendAtCommandMode(com));
+  ASSERT_EQ(com.OpenPort(), 0);
+  EXPECT_FALSE(SendAtCommandMode(com));
+  ASSERT_TRUE(com.StartTerminal({}, {}));
+
+  // While the line takes nothing, keys typed before and after the frame wait around it.
+  port.RefuseWrites(true);
+  for (uint8_t key : {'a', 'b'}) ASSERT_TRUE(com.TerminalKey(key));
+  EXPECT_TRUE(SendAtCommandMode(com));
+  for (uint8_t key : {'c', 'd'}) ASSERT_TRUE(com.TerminalKey(key));
+  // Only five places are left: the frame does not go out in part.
+  for (int i = 4 + 6; i < 995; ++i) ASSERT_TRUE(com.TerminalKey('x'));
+  EXPECT_FALSE(SendAtCommandMode(com));
+  port.RefuseWrites(false);
+  const std::string expected = "ab" + frame + "cd" + std::string(985, 'x');
+  for (int i = 0; i < 200 && port.Written().size() < expected.size(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(port.Written(), expected);
+  {
+    std::lock_guard<std::mutex> lock(simPort.DeviceLock());
+    EXPECT_TRUE(device.AtCommandMode());
+  }
+  com.ClosePort();
+  EXPECT_TRUE(feedback.Messages.empty());
+}
+
 TEST(TerminalEnd, TheThreadHasLeftThePortBeforeItCloses) {
   // The port is closed by ClosePort or when the port state ends (the program closing).
   for (const bool byClosePort : {true, false}) {

@@ -240,6 +240,32 @@ TEST_F(SimTest, AtCommandModeTurnsTheLineIntoTheModemUntilTheNextFrame) {
   EXPECT_FALSE(cts);
 }
 
+TEST_F(SimTest, TheModemTalksOnItsOwnOnlyWhileTheDevicePassesItThrough) {
+  EXPECT_FALSE(device.ModemSays("RING"));
+  EXPECT_FALSE(device.ModemBurst(100));
+  EXPECT_EQ(device.OutputPending(), 0u);
+  SendAtCommandMode(port);
+  EXPECT_TRUE(device.ModemSays("RING"));
+  EXPECT_EQ(ReceivedText(), "\r\nRING\r\n");
+
+  // A burst is numbered text lines cut where the count ends; taken a byte at a time, then in
+  // large pieces, it comes out whole and in order.
+  const std::string burst = SimModem::BurstText(100'003);
+  ASSERT_EQ(burst.size(), 100'003u);
+  EXPECT_EQ(burst.substr(0, 56), "+CBURST: 000001,\"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\r\n");
+  EXPECT_EQ(burst.substr(56, 16), "+CBURST: 000002,");
+  EXPECT_TRUE(device.ModemBurst(burst.size()));
+  std::string taken;
+  uint8_t piece[7000];
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(device.TakeOutput(piece, 1), 1u);
+    taken += char(piece[0]);
+  }
+  while (size_t got = device.TakeOutput(piece, sizeof piece)) taken.append(reinterpret_cast<char*>(piece), got);
+  EXPECT_EQ(taken, burst);
+  EXPECT_EQ(device.OutputPending(), 0u);
+}
+
 TEST_F(SimTest, TextIsIgnoredWithoutAModemInFront) {
   Send("at+cpin?\r");
   EXPECT_EQ(device.OutputPending(), 0u);
