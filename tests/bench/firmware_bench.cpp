@@ -140,6 +140,9 @@ int main() {
   for (int i = 0; i < 3; ++i) ratios.push_back(RunOnce(path));
   std::remove(path.c_str());
   std::sort(ratios.begin(), ratios.end());
-  std::printf("median ratio to wire time at %u baud: %.3f (target 1.15 at most)\n", kBaud, ratios[1]);
+  // On a busy machine every wake-up of the loader and of the simulator may come late: the best
+  // run shows the loader's own overhead, the median what the machine allowed.
+  std::printf("ratio to wire time at %u baud: best %.3f, median %.3f (target 1.15 at most)\n", kBaud,
+              ratios[0], ratios[1]);
   return 0;
 }

@@ -146,6 +146,28 @@ class LoaderWindowTest : public QObject {
     QVERIFY(!form_->Port().LoaderFastBaud);
   }
 
+  void failedRunRestoresTheWindow() {
+    WriteHex("fw.hex", Blocks(2));
+    Open("fw.hex");
+    loader_->show();
+    device_->Boot().Faults.LoseAnswers = 10;  // every erase goes unanswered
+    bool lockedDuringRun = false;
+    recorder_->DuringRun = [&](int) { lockedDuringRun |= !loader_->Button2->isEnabled() && !form_->N6->isEnabled(); };
+    loader_->Button2Click();
+    QVERIFY(lockedDuringRun);
+    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    QCOMPARE(recorder_->LastText(), std::string("Нет связи."));
+    QCOMPARE(recorder_->Messages[0].Caption, std::string("Ошибка"));
+    QCOMPARE(device_->Boot().Erases, 10);
+    QVERIFY(!port_->IsOpen());
+    QVERIFY(loader_->Button1->isEnabled());
+    QVERIFY(loader_->Button2->isEnabled());
+    QVERIFY(!loader_->Button3->isVisible());
+    QVERIFY(form_->PageControl1->isEnabled());
+    QVERIFY(form_->N6->isEnabled());
+    QCOMPARE(loader_->Label1->text(), QString());
+  }
+
   void refusedFileTouchesNothing() {
     session_->Folder.File(QStringLiteral("bad.hex"));
     std::ofstream(zv::LocalPath(session_->Folder.File(QStringLiteral("bad.hex")))) << ":00000001FE\r\n";
