@@ -68,6 +68,17 @@ TEST_F(CliFirmware, ProgramsTheSimulatorOverAPseudoTerminal) {
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1 + 31 + 1);
 }
 
+TEST_F(CliFirmware, LateCorruptAndStrayAnswersOverThePseudoTerminal) {
+  StartSim({"--erase-ms", "250", "--boot-late", "4", "--boot-late-ms", "150", "--boot-corrupt", "3",
+            "--boot-noise", "3", "--boot-misaligned-ack", "2"});
+  const auto firmware = Firmware(64 * 12);
+  const std::string hex = dir.Write("fw.hex", test::HexOf(0x0400, firmware));
+  const ProcessResult r = Cli({"firmware", hex, "--port", link});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, kProgrammed);
+  EXPECT_EQ(StopAndReadProgram(firmware.size()), firmware);
+}
+
 TEST_F(CliFirmware, ARefusedFileNeverReachesTheDevice) {
   StartSim();
   const std::string bad = dir.Write("low.hex", test::HexFile({test::HexData(0x0100, {1, 2})}));
