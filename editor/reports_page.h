@@ -1,6 +1,10 @@
 #pragma once
-// The "Отчёты" page of the main window: which destinations receive which events.
+// The "Отчёты" page of the main window: which destinations receive which events, one row per
+// listed event and one column per destination that has a routing bit.
 #include "editor/editor_page.h"
+#include "editor/report_list.h"
+
+class QTableWidget;
 
 namespace zv {
 
@@ -9,6 +13,21 @@ class ReportsPage : public EditorPage {
 
  public:
   explicit ReportsPage(EditorContext& context, QWidget* parent = nullptr);
+
+  void Refresh() override;
+  void Shown() override;  // refills a stale table
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void RefillTable();
+  void FillRow(int row);
+  void EventAddresColumnClick(int column);
+  void EventAddresDblClick(const QPoint& viewportPos);
+
+  QTableWidget* EventAddres;
+  EventRows rows_;
 };
 
 }  // namespace zv

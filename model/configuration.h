@@ -89,6 +89,15 @@ struct EventRec : NamedBlock {
   int32_t& VoiceRestore() { return Words[7]; }
   int32_t& VoiceNew() { return Words[8]; }
   int32_t& DestMask() { return Words[9]; }
+  int32_t Flags() const { return Words[1]; }
+  int32_t Code() const { return Words[2]; }
+  int32_t Section() const { return Words[3]; }
+  int32_t Zone() const { return Words[4]; }
+  int32_t SmsNew() const { return Words[5]; }
+  int32_t SmsRestore() const { return Words[6]; }
+  int32_t VoiceRestore() const { return Words[7]; }
+  int32_t VoiceNew() const { return Words[8]; }
+  int32_t DestMask() const { return Words[9]; }
 };
 
 struct SmsStringRec : NamedBlock {};  // the name holds the template text

@@ -41,7 +41,10 @@ QWidget* ShowPlain(QWidget* dialog) {
 }
 
 const DialogOpening kDialogs[] = {
-    {"Form2", [](TForm1& f) { return ShowPlain(f.Dialogs().Form2); }},
+    {"Form2", [](TForm1& f) {  // on the event with values no item of the dialog holds
+       f.Dialogs().Form2->OpenOnEvent(int(f.Config().EventList.size()) - 1);
+       return f.Dialogs().Form2;
+     }},
     {"Form3", [](TForm1& f) { return ShowPlain(f.Dialogs().Form3); }},
     {"Form4", [](TForm1& f) { return ShowPlain(f.Dialogs().Form4); }},
     {"Form5", [](TForm1& f) { return ShowPlain(f.Dialogs().Form5); }},

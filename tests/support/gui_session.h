@@ -1,6 +1,7 @@
 #pragma once
 // One run of the window program for a GUI test: the program's folder, its feedback with every
 // message recorded instead of shown, and the windows once started.
+#include <QTest>
 #include <memory>
 
 #include "app/main_window.h"
@@ -26,6 +27,12 @@ class GuiSession {
   bool Start(SerialPort* port = nullptr, Clock& clock = SystemClock()) {
     Windows = StartUp(Folder.Paths(), Feedback, port, clock);
     return Windows != nullptr;
+  }
+  // Starts and shows the main window as a user sees it.
+  bool StartShown(SerialPort* port = nullptr) {
+    if (!Start(port)) return false;
+    Form().show();
+    return QTest::qWaitForWindowExposed(&Form());
   }
   TForm1& Form() { return *Windows->Form1; }
 
