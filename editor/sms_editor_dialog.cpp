@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "editor/bind.h"
+#include "editor/dialog_set.h"
+#include "editor/event_params_dialog.h"
 #include "editor/qt_text.h"
 #include "model/sms_editing.h"
 #include "model/sms_template.h"
@@ -297,5 +300,12 @@ void TForm7::Button2Click() {
 
 void TForm7::Button4Click() { RebuildSmsList(); }
 
+
+void TForm7::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // An open event dialog shows the edited texts and renumbered messages at once.
+  if (!event->spontaneous() && context_.Dialogs && context_.Dialogs->Form2)
+    context_.Dialogs->Form2->RefreshIfOpen();
+}
 
 }  // namespace zv

@@ -37,6 +37,9 @@ class TForm7 : public QDialog {
   int SelectedSection() const { return section_; }
   int SelectedIndex() const { return index_; }
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void SmsSelectItem();
   void Edit1Change(const QString& text);

@@ -302,12 +302,20 @@ class EventsPageTest : public QObject {
     const int opening = EventNamed(c, "Вскрытие корпуса");
     DoubleClickCell(list_, RowOfEvent(list_, opening), 0);
     dialog_->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    QVERIFY(form_->Dialogs().Form7->isVisible());
+    zv::TForm7* editor = form_->Dialogs().Form7;
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->SelectedSection(), int(zv::TForm7::kMessages));
+    QCOMPARE(editor->SelectedIndex(), 3);
     c.SmsMessageList[2].Name = "New text";
-    form_->Dialogs().Form7->hide();
-    dialog_->RefreshIfOpen();
+    editor->close();  // closing the editor refills the open dialog
     QCOMPARE(Box("ComboBox5")->itemText(3), QStringLiteral("New text"));
     QCOMPARE(Box("ComboBox5")->currentIndex(), 3);
+    QVERIFY(dialog_->isVisible());
+
+    c.EventList[size_t(opening)].SmsRestore() = 500;  // no such message: the editor opens on none
+    dialog_->RefreshIfOpen();
+    dialog_->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    QCOMPARE(editor->SelectedIndex(), 0);
   }
 
  private:
