@@ -1,5 +1,9 @@
 #pragma once
-// Where the program finds its files: everything lies beside the executable.
+// Where the program finds its files. A program with its defaults file beside the executable
+// (the build tree, an unpacked folder) is "portable" and keeps everything there. An installed
+// program (its defaults file in ../share/zuzavizar) never writes under its prefix: it works on
+// a per-user copy of the defaults file in the user's configuration folder and keeps "Settings",
+// "Capture" and "Firmware" in the user's data folder (the XDG folders).
 #include <QString>
 #include <string>
 
@@ -7,10 +11,16 @@ namespace zv {
 
 struct AppPaths {
   QString ApplicationDir;  // folder of the executable
-  QString DefaultsPath;    // ApplicationDir + "ZavIved.ini"
+  QString DefaultsPath;    // the defaults file the program checks, reads and writes
+  QString DataDir;         // the folder that holds "Settings", "Capture" and "Firmware"
+  bool Installed = false;
 };
 
+// The paths of a program whose executable lies in `executableDir`; for an installed program
+// the per-user copy of the defaults file is made from the installed one on first start.
+AppPaths PathsForExecutableDir(const QString& executableDir);
 AppPaths PathsBesideExecutable();
+// The portable layout in `folder` (tests).
 AppPaths PathsIn(const QString& folder);
 
 // A path as the core's file routines take it (the file system's encoding).

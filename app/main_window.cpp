@@ -147,7 +147,7 @@ void TForm1::BuildPages() {
 
 void TForm1::FormCreate() {
   TabSheet7->SetTerminalCaption(U("Журнал работы с модемом"));
-  dialogFolder_ = FromLocalPath(PrepareSettingsFolder(LocalPath(paths_.ApplicationDir)));
+  dialogFolder_ = FromLocalPath(PrepareSettingsFolder(LocalPath(paths_.DataDir)));
   SetHintHidePause(kHintHidePauseMs);
 
   // The lists of the configuration exist with it (empty until SetDefaults). The pages bind

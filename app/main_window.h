@@ -75,7 +75,7 @@ class TForm1 : public QMainWindow {
 
   // Replaces the platform file dialogs (tests); nullptr restores them.
   void SetFileChooser(FileChooser* chooser);
-  // Folder the open and save dialogs start in: "Settings" beside the executable.
+  // Folder the open and save dialogs start in: "Settings" in the data folder.
   QString SettingsFolder() const { return dialogFolder_; }
 
   // "Вирел-2 Конфигуратор v5.6 - <file name>[ ( <stamp> )]".

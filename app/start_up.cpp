@@ -30,7 +30,7 @@ std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
   d.Form4 = new TForm4(main->Context(), main);
   d.Form5 = new TForm5(main->Context(), main);
   d._FileDialog = new T_FileDialog(main);
-  d.Form6 = new TForm6(main->Context(), main->Paths().ApplicationDir, main);
+  d.Form6 = new TForm6(main->Context(), main->Paths().DataDir, main);
   d.Form7 = new TForm7(main->Context(), main);
   d.Form8 = new TForm8(main);
   d.Form9 = new TForm9(main->Context(), main);

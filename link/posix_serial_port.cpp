@@ -27,7 +27,7 @@ std::string DescribeOpenError(const std::string& path, int error) {
   switch (error) {
     case ENOENT:
       return path + ": такого устройства нет. Проверьте кабель и номер порта или задайте путь "
-                    "к порту переменной окружения ZV_COM1 … ZV_COM8 (docs/ports.md).";
+                    "к порту переменной окружения ZV_COM1 … ZV_COM8 (подробнее: man zuzavizar).";
     case EACCES:
     case EPERM:
       return path + ": нет прав доступа к порту. Добавьте пользователя в группу dialout "

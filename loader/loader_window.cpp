@@ -36,10 +36,10 @@ constexpr const char* kDefaultPhone = "+7";
 
 }  // namespace
 
-TForm6::TForm6(EditorContext& context, const QString& applicationDir, QWidget* parent)
+TForm6::TForm6(EditorContext& context, const QString& dataDir, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      applicationDir_(applicationDir),
+      dataDir_(dataDir),
       dialogChooser_(std::make_unique<DialogFileChooser>()),
       run_(std::make_unique<FirmwareRun>(*context.Port, static_cast<LoaderView&>(*this))) {
   setObjectName(QStringLiteral("Form6"));
@@ -114,8 +114,8 @@ TForm6::TForm6(EditorContext& context, const QString& applicationDir, QWidget* p
 TForm6::~TForm6() = default;
 
 QString TForm6::FirmwareFolder() const {
-  const QString firmware = QDir(applicationDir_).filePath(QStringLiteral("Firmware"));
-  return QFileInfo(firmware).isDir() ? firmware : applicationDir_;
+  const QString firmware = QDir(dataDir_).filePath(QStringLiteral("Firmware"));
+  return QFileInfo(firmware).isDir() ? firmware : dataDir_;
 }
 
 void TForm6::showEvent(QShowEvent* event) {

@@ -25,8 +25,8 @@ class TForm6 : public QDialog, private LoaderView {
   Q_OBJECT
 
  public:
-  // `applicationDir`: the executable's folder, where the open dialog looks for "Firmware".
-  TForm6(EditorContext& context, const QString& applicationDir, QWidget* parent = nullptr);
+  // `dataDir`: the folder that holds "Firmware", where the open dialog looks first.
+  TForm6(EditorContext& context, const QString& dataDir, QWidget* parent = nullptr);
   ~TForm6() override;
 
   // Replaces the platform file dialog (tests); nullptr restores it.
@@ -72,7 +72,7 @@ class TForm6 : public QDialog, private LoaderView {
   bool HoldBackClose();
 
   EditorContext& context_;
-  QString applicationDir_;
+  QString dataDir_;
   FileChooser* chooser_ = nullptr;
   std::unique_ptr<FileChooser> dialogChooser_;
   std::unique_ptr<FirmwareRun> run_;

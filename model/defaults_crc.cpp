@@ -88,7 +88,8 @@ int CheckDefaultsCrc(const std::string& path, Feedback& feedback) {
   const DefaultsCrcReading reading = ReadDefaultsCrc(path);
   if (reading.Opened && reading.Stored == long(reading.Computed)) return 0;
   const int shown = reading.Opened ? int(reading.Computed) : 1;
-  feedback.Message("Конфигурационный файл нарушен\r\nпереустановите приложение",
+  // The file looked at follows the product's text, so that a user can find it.
+  feedback.Message("Конфигурационный файл нарушен\r\nпереустановите приложение\r\n\r\n" + path,
                    "Ошибка Crc: " + std::to_string(shown), MessageIcon::Error);
   return 1;
 }

@@ -2,12 +2,14 @@
 # Installs the Debian packages the project needs; quick when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache zlib1g-dev libgtest-dev libgmock-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev)
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev
+  desktop-file-utils)
 # Extra groups: "fuzz" adds clang and libFuzzer; "screenshot" a virtual display and the tools
 # of scripts/screenshot.
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev file) ;;
     screenshot) packages+=(xvfb imagemagick xdotool x11-utils) ;;
   esac
 done

@@ -144,7 +144,8 @@ class StartUpTest : public QObject {
     const auto& m = session.Recorder.Messages[0];
     QCOMPARE(QString::fromStdString(m.Caption), U("Ошибка Crc: %1").arg(expectedCrc));
     QCOMPARE(QString::fromStdString(m.Text),
-             U("Конфигурационный файл нарушен\r\nпереустановите приложение"));
+             U("Конфигурационный файл нарушен\r\nпереустановите приложение\r\n\r\n") +
+                 session.Folder.Paths().DefaultsPath);
     QCOMPARE(m.Icon, zv::MessageIcon::Error);
   }
 

@@ -10,7 +10,10 @@
 namespace zv {
 namespace {
 
-const char* const kBrokenText = "Конфигурационный файл нарушен\r\nпереустановите приложение";
+// The product's text, then the file the check looked at.
+std::string BrokenText(const std::string& path) {
+  return "Конфигурационный файл нарушен\r\nпереустановите приложение\r\n\r\n" + path;
+}
 
 // A small defaults file and its value (computed once over the text without the value line).
 std::string Sealed(const std::string& body) {
@@ -89,7 +92,7 @@ TEST(DefaultsCrc, AnyOtherChangeFails) {
         << "change " << i;
     if (!whitespaceOnly) {
       ASSERT_EQ(fb.Messages.size(), 1u);
-      EXPECT_EQ(fb.Messages[0].Text, kBrokenText);
+      EXPECT_EQ(fb.Messages[0].Text, BrokenText(dir.File("c.ini")));
       EXPECT_EQ(fb.Messages[0].Caption,
                 "Ошибка Crc: " + std::to_string(ComputeDefaultsCrc(dir.File("c.ini"))));
       EXPECT_EQ(fb.Messages[0].Icon, MessageIcon::Error);
@@ -110,7 +113,7 @@ TEST(DefaultsCrc, MissingFileShowsValueOne) {
   test::RecordingFeedback fb;
   EXPECT_EQ(CheckDefaultsCrc(dir.File("absent.ini"), fb), 1);
   ASSERT_EQ(fb.Messages.size(), 1u);
-  EXPECT_EQ(fb.Messages[0].Text, kBrokenText);
+  EXPECT_EQ(fb.Messages[0].Text, BrokenText(dir.File("absent.ini")));
   EXPECT_EQ(fb.Messages[0].Caption, "Ошибка Crc: 1");
   EXPECT_EQ(fb.Messages[0].Icon, MessageIcon::Error);
   EXPECT_EQ(ComputeDefaultsCrc(dir.File("absent.ini")), 1);
