@@ -78,7 +78,7 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, Cl
   terminal_ = std::make_unique<TerminalView>(*TabSheet7, *comPort_, N6);
   terminalLog_ = std::make_unique<TerminalLog>(
       *TabSheet7, *terminal_, context_, [this]() -> FileChooser& { return Chooser(); },
-      paths_.ApplicationDir);
+      paths_.DataDir);
   FormCreate();
 }
 

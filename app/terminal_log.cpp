@@ -46,12 +46,12 @@ class LocaleTime : public CaptureTimeSource {
 }  // namespace
 
 TerminalLog::TerminalLog(ProgrammingPage& page, TerminalView& terminal, EditorContext& context,
-                         ChooserFn chooser, const QString& applicationDir,
+                         ChooserFn chooser, const QString& dataDir,
                          CaptureTimeSource* time)
     : page_(page),
       context_(context),
       chooser_(std::move(chooser)),
-      captureFolder_(FromLocalPath(PrepareFolderBeside(LocalPath(applicationDir),
+      captureFolder_(FromLocalPath(PrepareFolderBeside(LocalPath(dataDir),
                                                        kCaptureFolderName))),
       ownTime_(time ? nullptr : std::make_unique<LocaleTime>()),
       capture_(time ? *time : *ownTime_) {

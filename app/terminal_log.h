@@ -24,16 +24,16 @@ class TerminalLog : public QObject {
  public:
   using ChooserFn = std::function<FileChooser&()>;
 
-  // The replace / add choice is the context's T_FileDialog. `applicationDir`: the executable's
-  // folder, where the folder "Capture" is made. `time` gives the marks' date and time (nullptr:
+  // The replace / add choice is the context's T_FileDialog. `dataDir`: the program's data
+  // folder (the executable's, or the user's for an installed program), where "Capture" is made. `time` gives the marks' date and time (nullptr:
   // the system's clock in the user's formats).
   TerminalLog(ProgrammingPage& page, TerminalView& terminal, EditorContext& context,
-              ChooserFn chooser, const QString& applicationDir,
+              ChooserFn chooser, const QString& dataDir,
               CaptureTimeSource* time = nullptr);
   ~TerminalLog() override;  // a capture under way gets its end mark
 
-  // Where both file dialogs start: "Capture" beside the executable, or the executable's
-  // folder when it cannot be made.
+  // Where both file dialogs start: "Capture" in the data folder, or the data folder when it
+  // cannot be made.
   QString CaptureFolder() const { return captureFolder_; }
   bool CaptureOn() const { return capture_.On(); }
 

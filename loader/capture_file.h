@@ -11,7 +11,7 @@
 
 namespace zv {
 
-inline const char* const kCaptureFolderName = "Capture";  // beside the executable
+inline const char* const kCaptureFolderName = "Capture";  // in the program's data folder
 inline const char* const kCaptureFileFilter = "*.cap";    // both dialogs
 inline const char* const kCaptureExtension = ".cap";      // added to a name without one
 
