@@ -5,6 +5,7 @@
 #include "editor/dest_settings_dialog.h"
 #include "editor/event_params_dialog.h"
 #include "editor/extra_form.h"
+#include "editor/general_page.h"
 #include "editor/key_read_dialog.h"
 #include "loader/loader_window.h"
 #include "editor/sms_editor_dialog.h"
@@ -35,6 +36,7 @@ std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
   d.Form8 = new TForm8(main);
   d.Form9 = new TForm9(main->Context(), main);
   main->SetDialogs(d);  // the pages reach them through the context from now on
+  QObject::connect(d.Form4, &TForm4::TimeEventsChanged, main->TabSheet1, &GeneralPage::UpdateTestBoxes);
   return windows;
 }
 

@@ -10,6 +10,31 @@
 
 namespace zv {
 
+namespace {
+
+class LeavingFilter : public QObject {
+ public:
+  LeavingFilter(QLineEdit* edit, std::function<void()> left) : QObject(edit), left_(std::move(left)) {
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) left_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> left_;
+};
+
+}  // namespace
+
+void OnLeaving(QLineEdit* edit, std::function<void()> left) { new LeavingFilter(edit, std::move(left)); }
+
 void LimitTyping(QLineEdit* edit, int limit, std::function<bool(char)> chars) {
   RefuseOutsideCp1251(edit, [edit, limit, chars](const QString& input) {
     // The validator sees the proposed text while the edit still holds the current one.
@@ -25,10 +50,11 @@ NumberEdit* NumberEdit::Attach(QLineEdit* edit, Hooks hooks, bool filterKeys) {
 }
 
 NumberEdit::NumberEdit(QLineEdit* edit, Hooks hooks, bool filterKeys)
-    : QObject(edit), edit_(edit), hooks_(std::move(hooks)), filterKeys_(filterKeys) {
+    : QObject(edit), edit_(edit), hooks_(std::move(hooks)) {
   LimitTyping(edit_, kNumberEditLimit, IsNumberChar);
-  edit_->installEventFilter(this);
+  if (filterKeys) edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textEdited, this, &NumberEdit::Store);
+  OnLeaving(edit_, [this] { Left(); });
 }
 
 void NumberEdit::Show() {
@@ -62,19 +88,13 @@ bool NumberEdit::AcceptsKey(const QLineEdit* edit, const QKeyEvent* key) {
 }
 
 bool NumberEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && filterKeys_ &&
-      !AcceptsKey(edit_, static_cast<QKeyEvent*>(event)))
+  if (event->type() == QEvent::KeyPress && !AcceptsKey(edit_, static_cast<QKeyEvent*>(event)))
     return true;
-  if (event->type() == QEvent::FocusOut) {
-    // Another window or a popup taking the focus is no leaving of the edit.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Leave();
-  }
   return QObject::eventFilter(watched, event);
 }
 
 // Leaving checks the text once more and, when the user changed it, runs the Left hook.
-void NumberEdit::Leave() {
+void NumberEdit::Left() {
   if (!edit_->isModified()) return;
   edit_->setModified(false);
   Store(edit_->text());

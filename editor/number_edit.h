@@ -48,12 +48,15 @@ class NumberEdit : public QObject {
 
  private:
   NumberEdit(QLineEdit* edit, Hooks hooks, bool filterKeys);
-  void Leave();
+  void Left();
 
   QLineEdit* edit_;
   Hooks hooks_;
-  bool filterKeys_;
 };
+
+// Runs `left` when the edit loses the focus to another control of its window (another window
+// or a popup taking the focus is no leaving).
+void OnLeaving(QLineEdit* edit, std::function<void()> left);
 
 // An edit that refuses typing and pasting past `limit` characters, while a longer text put in
 // by the program stays whole and may be shortened; `chars` (when given) refuses characters.
