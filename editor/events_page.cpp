@@ -35,7 +35,7 @@ EventsPage::EventsPage(EditorContext& context, QWidget* parent)
   Event->setColumnCount(kColumns);
   for (int column = 0; column < kColumns; ++column) {
     Event->setHorizontalHeaderItem(column, new QTableWidgetItem(U(kColumnSpecs[column].Caption)));
-    Event->setColumnWidth(column, kColumnSpecs[column].Width);
+    Event->setColumnWidth(column, ColumnWidth(Event, kColumnSpecs[column].Width));
   }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Event);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "editor/qt_text.h"
 
@@ -20,6 +21,12 @@ QTableWidget* MakeReportList(QWidget* parent, const char* name) {
   list->horizontalHeader()->setMinimumSectionSize(16);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   return list;
+}
+
+int ColumnWidth(const QWidget* list, int width) {
+  constexpr double kDesignCharWidth = 5.0;  // average character width the widths were made for
+  const double scale = std::max(1.0, list->fontMetrics().averageCharWidth() / kDesignCharWidth);
+  return int(width * scale + 0.5);
 }
 
 void SetRowTexts(QTableWidget* list, int row, const QStringList& texts) {

@@ -11,6 +11,9 @@ class QWidget;
 namespace zv {
 
 QTableWidget* MakeReportList(QWidget* parent, const char* name);
+// A column width given for the small standard font of the device's engineers' machines,
+// widened in proportion for a larger font so that the texts it was made for still fit.
+int ColumnWidth(const QWidget* list, int width);
 // Writes the texts of a row, creating its cells where they are missing.
 void SetRowTexts(QTableWidget* list, int row, const QStringList& texts);
 

@@ -49,10 +49,10 @@ void ReportsPage::RefillTable() {
   EventAddres->clear();
   EventAddres->setColumnCount(int(captions.size()));
   EventAddres->setHorizontalHeaderLabels(captions);
-  EventAddres->setColumnWidth(kNumberColumn, kNumberWidth);
-  EventAddres->setColumnWidth(kNameColumn, kNameWidth);
+  EventAddres->setColumnWidth(kNumberColumn, ColumnWidth(EventAddres, kNumberWidth));
+  EventAddres->setColumnWidth(kNameColumn, ColumnWidth(EventAddres, kNameWidth));
   for (int d = 0; d < destinations; ++d)
-    EventAddres->setColumnWidth(kFirstDestinationColumn + d, kDestinationWidth);
+    EventAddres->setColumnWidth(kFirstDestinationColumn + d, ColumnWidth(EventAddres, kDestinationWidth));
   rows_.Refill(EventAddres, ListedEvents(c, context_.EventFilterOn), [this](int row) { FillRow(row); });
 }
 

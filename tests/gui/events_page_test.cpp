@@ -94,7 +94,7 @@ class EventsPageTest : public QObject {
                                  U("Речь"), "Sms", U("Привязка")};
     for (int column = 0; column < headers.size(); ++column)
       QCOMPARE(list_->horizontalHeaderItem(column)->text(), headers[column]);
-    QCOMPARE(list_->columnWidth(1), 220);
+    QVERIFY(list_->columnWidth(1) >= 220);
 
     const int opening = EventNamed(c, "Вскрытие корпуса");
     QVERIFY(opening >= 0);

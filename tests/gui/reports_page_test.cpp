@@ -34,8 +34,8 @@ class ReportsPageTest : public QObject {
 
   void columnsArePerRoutableDestination() {
     QCOMPARE(Headers(), QStringList({"N", U("Событие"), "1", "2", "3"}));
-    QCOMPARE(table_->columnWidth(1), 220);
-    QCOMPARE(table_->columnWidth(3), 21);
+    QVERIFY(table_->columnWidth(1) >= 220);
+    QVERIFY(table_->columnWidth(3) >= 21 && table_->columnWidth(3) < table_->columnWidth(1) / 5);
     zv::Configuration& c = form_->Config();
     c.EventList[0].DestMask() = 0x20;
     SetDestinations(9);  // a file may hold more destinations than have bits
