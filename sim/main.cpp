@@ -57,7 +57,9 @@ Boot loader faults: --lose-boot N  --boot-corrupt N  --boot-wrong-ack N
 Faults (counted ones apply to --fault-command only, when given):
   --fault-command N  --lose N  --short N  --corrupt N  --busy N  --short-data N
   --wrong-code N  --error CMD:CODE  --dead-after N  --drop-carrier-after N
-  --voice-errors N
+  --voice-errors N  --voice-error-after N (status reads)  --voice-never-powers
+  --voice-never-finishes
+Every voice-chip operation but status reads is traced on standard error ("voice: erase 16..40").
 Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "nokey",
 "info TYPE LEVEL MAJ MIN", "say TEXT" and "burst N" (the modem talks on its own while
 AT-command mode is on), "quit".
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
   std::map<std::string, bool> flags{{"--dial-up", false},
                                     {"--sim-puk", false},
                                     {"--no-ath-answer", false},
+                                    {"--voice-never-powers", false},
+                                    {"--voice-never-finishes", false},
                                     {"--no-finish-answer", false}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
   FaultPlan faults;
   std::optional<std::array<uint8_t, 4>> info;
   std::optional<std::array<uint8_t, 6>> key;
-  long voiceId = -1, rowMs = -1, voiceErrors = 0, baud = 0;
+  long voiceId = -1, rowMs = -1, voiceErrors = 0, voiceErrorAfter = -1, baud = 0;
   std::string linkPath, memoryPath, programPath, tracePath;
   BootFaults bootFaults;
   auto number = [&](const std::string& name, long& target) {
@@ -304,6 +308,8 @@ int main(int argc, char** argv) {
         if ((ok &= number(name, v))) settings.Modem.ConnectMs = uint32_t(v);
       } else if (name == "--voice-errors") {
         ok &= number(name, voiceErrors);
+      } else if (name == "--voice-error-after") {
+        ok &= number(name, voiceErrorAfter);
       } else {
         std::cerr << "virel-sim: unknown option " << name << "\n" << kUsage;
         return 2;
@@ -328,6 +334,10 @@ int main(int argc, char** argv) {
   if (voiceId >= 0) device.Voice().DeviceId = uint8_t(voiceId);
   if (rowMs >= 0) device.Voice().RowMs = uint32_t(rowMs);
   device.Voice().CommandErrors = int(voiceErrors);
+  device.Voice().ErrorAfterStatusReads = int(voiceErrorAfter);
+  device.Voice().NeverPowers = flags["--voice-never-powers"];
+  device.Voice().NeverFinishes = flags["--voice-never-finishes"];
+  device.Voice().Trace = [](const std::string& op) { std::cerr << "voice: " << op << std::endl; };
   device.Boot().Faults = bootFaults;
   device.Boot().KeepTrace = !tracePath.empty();
   device.Faults = faults;

@@ -87,19 +87,4 @@ std::vector<uint8_t> FactoryMemory(size_t memorySize, const std::array<uint8_t, 
   return memory;
 }
 
-int VoiceLastRow(uint8_t deviceId) {
-  switch (deviceId & 0xF8) {
-    case 0xA0: return 495;
-    case 0xA8: return 415;
-    case 0xB0: return 335;
-    case 0xC0: return 1215;
-    case 0xC8: return 975;
-    case 0xD0: return 735;
-    case 0xE0: return 1935;
-    case 0xE8: return 1695;
-    case 0xF0: return 1455;
-    default: return 255;
-  }
-}
-
 }  // namespace zv::sim

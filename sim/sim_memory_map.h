@@ -33,7 +33,5 @@ std::array<uint16_t, kEntryCount> FactoryTable();
 // configuration (no destinations, events, SMS texts or time events) that a reader can decode.
 std::vector<uint8_t> FactoryMemory(size_t memorySize, const std::array<uint8_t, 4>& deviceInfo);
 
-// The last row of the voice chip with the given device ID (255 for an unknown ID).
-int VoiceLastRow(uint8_t deviceId);
 
 }  // namespace zv::sim

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "sim/sim_memory_map.h"
+#include <cstdio>
+
+#include "link/voice_chip.h"
 
 namespace zv::sim {
 namespace {
@@ -13,7 +15,23 @@ constexpr uint8_t kPowerUp = 0x01, kStop = 0x02, kReset = 0x03, kClearInterrupt 
 
 }  // namespace
 
+std::string VoiceChipOp::Text() const {
+  std::string text = Name;
+  if (Start >= 0) text += " " + std::to_string(Start) + ".." + std::to_string(End);
+  if (Apc2 >= 0) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, " 0x%X", unsigned(Apc2));
+    text += hex;
+  }
+  return text;
+}
+
 int SimVoiceChip::LastRow() const { return VoiceLastRow(DeviceId); }
+
+void SimVoiceChip::Note(VoiceChipOp op) {
+  if (Trace) Trace(op.Text());
+  Log.push_back(std::move(op));
+}
 
 void SimVoiceChip::Reset() {
   powered_ = finished_ = commandError_ = false;
@@ -32,8 +50,10 @@ void SimVoiceChip::Start(Operation op, int start, int end, uint32_t rowMs) {
 void SimVoiceChip::Advance() {
   if (op_ == Operation::None) return;
   const uint64_t rows = (clock_.NowMs() - startedAt_) / opRowMs_;
-  row_ = int(std::min<uint64_t>(uint64_t(start_) + rows, uint64_t(end_)));
-  if (row_ >= end_) {
+  // A chip that never finishes stays one row short of the end.
+  const int last = NeverFinishes ? std::max(start_, end_ - 1) : end_;
+  row_ = int(std::min<uint64_t>(uint64_t(start_) + rows, uint64_t(last)));
+  if (!NeverFinishes && row_ >= end_) {
     if (op_ == Operation::Record) ++Recordings;
     if (op_ == Operation::Play) ++Playbacks;
     if (op_ == Operation::GlobalErase) ++GlobalErases;
@@ -55,6 +75,32 @@ std::array<uint8_t, 3> SimVoiceChip::Execute(const uint8_t* data, size_t count) 
   uint8_t third = 0;
   const uint8_t command = count ? data[0] : 0;
   Advance();
+  if (command != kReadStatus) {
+    VoiceChipOp op;
+    switch (command) {
+      case kPowerUp: op.Name = "power-up"; break;
+      case kStop: op.Name = "stop"; break;
+      case kReset: op.Name = "reset"; break;
+      case kClearInterrupt: op.Name = "clear"; break;
+      case kDeviceId: op.Name = "device-id"; break;
+      case kGlobalErase: op.Name = "global-erase"; break;
+      case kWriteApc2:
+        op.Name = "apc2";
+        if (count >= 3) op.Apc2 = data[1] | data[2] << 8;
+        break;
+      case kSetPlay: op.Name = "play"; break;
+      case kSetRecord: op.Name = "record"; break;
+      case kSetErase: op.Name = "erase"; break;
+      default: op.Name = "unknown"; break;
+    }
+    if ((command == kSetPlay || command == kSetRecord || command == kSetErase) && count >= 7) {
+      op.Start = data[2] | data[3] << 8;
+      op.End = data[4] | data[5] << 8;
+    }
+    Note(std::move(op));
+  } else if (ErrorAfterStatusReads >= 0 && ErrorAfterStatusReads-- == 0) {
+    commandError_ = true;
+  }
   const bool failsOnDemand = command != kReadStatus && command != kDeviceId &&
                              command != kReset && command != kClearInterrupt && CommandErrors > 0;
   if (failsOnDemand) {
@@ -68,7 +114,7 @@ std::array<uint8_t, 3> SimVoiceChip::Execute(const uint8_t* data, size_t count) 
       return s <= e && e <= LastRow();
     };
     switch (command) {
-      case kPowerUp: powered_ = true; break;
+      case kPowerUp: powered_ = !NeverPowers; break;
       case kStop:
         if (op_ != Operation::None) {
           if (op_ == Operation::Record) ++Recordings;

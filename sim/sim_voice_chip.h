@@ -4,10 +4,25 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "link/clock.h"
 
 namespace zv::sim {
+
+// One operation the chip was told (status reads are left out): its name ("power-up", "stop",
+// "reset", "clear", "device-id", "global-erase", "apc2", "play", "record", "erase"), its rows
+// for play, record and erase, and the value written to APC2.
+struct VoiceChipOp {
+  std::string Name;
+  int Start = -1, End = -1;
+  int Apc2 = -1;
+  // "erase 38..1215", "apc2 0x4C0", "stop".
+  std::string Text() const;
+  bool operator==(const VoiceChipOp&) const = default;
+};
 
 class SimVoiceChip {
  public:
@@ -23,6 +38,15 @@ class SimVoiceChip {
   uint8_t DeviceId = 0xC0;
   uint32_t RowMs = 125;     // time per row while recording or playing
   int CommandErrors = 0;    // the next N operations fail with the command-error bit
+  // Faults: power up is taken without an error but the chip never reports power; erase, record,
+  // play and global erase never finish; the status read after N more reads shows a command
+  // error (-1: never).
+  bool NeverPowers = false;
+  bool NeverFinishes = false;
+  int ErrorAfterStatusReads = -1;
+  // Every operation, in order; Trace (when set) also gets each one's text as it happens.
+  std::vector<VoiceChipOp> Log;
+  std::function<void(const std::string&)> Trace;
   uint16_t Apc2 = 0;
 
   int LastRow() const;
@@ -31,6 +55,7 @@ class SimVoiceChip {
  private:
   enum class Operation { None, Play, Record, Erase, GlobalErase };
   void Advance();
+  void Note(VoiceChipOp op);
   void Start(Operation op, int start, int end, uint32_t rowMs);
   uint8_t Status();
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "link/device_protocol.h"
+#include "link/voice_chip.h"
 #include "loader/boot_protocol.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
@@ -154,8 +155,8 @@ TEST_F(VoiceTest, DeviceIdGivesTheChipSize) {
   device.Voice().DeviceId = 0xE3;
   EXPECT_EQ(Voice({0x03, 0x09, 0x00, 0x00})[2], 0xE3);
   EXPECT_EQ(device.Voice().LastRow(), 1935);
-  EXPECT_EQ(VoiceLastRow(0xB5), 335);
-  EXPECT_EQ(VoiceLastRow(0x12), 255);
+  EXPECT_EQ(zv::VoiceLastRow(0xB5), 335);
+  EXPECT_EQ(zv::VoiceLastRow(0x12), 255);
 }
 
 TEST_F(VoiceTest, RecordingAdvancesRowsWithTimeUntilStopped) {
