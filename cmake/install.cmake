@@ -11,8 +11,8 @@ foreach(program zuzavizar zuzavizar-cli virel-sim)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(FILES ${DEFAULTS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzavizar
-  PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+# Owned by root, so no user can change it; each user works on a copy.
+install(FILES ${DEFAULTS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzavizar)
 
 if(ZV_GUI)
   install(FILES ${ZV_PACKAGING}/${ZV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -38,7 +38,13 @@ foreach(page zuzavizar zuzavizar-cli virel-sim)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${ZV_MAN_PAGES})
 install(FILES ${ZV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(ZV_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${ZV_CHANGELOG}
+  COMMAND ${GZIP} -9nc ${ZV_PACKAGING}/changelog > ${ZV_CHANGELOG}
+  DEPENDS ${ZV_PACKAGING}/changelog)
+add_custom_target(changelog ALL DEPENDS ${ZV_CHANGELOG})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ports.md
+  ${ZV_PACKAGING}/copyright ${ZV_CHANGELOG}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package.
@@ -48,7 +54,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ZuzAvizar developers <zuzavizar@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator for the Virel-2 alarm transmitter")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Edits, programs and reads the configuration of a Virel-2 alarm transmitter over a serial cable;\n with a command-line tool and a simulated transmitter.")
+  "Edits, programs and reads the configuration of a Virel-2 alarm\n transmitter over a serial cable; with a command-line tool and a\n simulated transmitter.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
