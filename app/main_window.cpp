@@ -228,6 +228,10 @@ void TForm1::N6Click() {
 // --- Closing ---
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (TabSheet10->Busy()) {  // refused like a page change while a message plays
+    event->ignore();
+    return;
+  }
   if (deviceRuns_->DeferClose()) {  // closed when the device run has ended
     event->ignore();
     return;

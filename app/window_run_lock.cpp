@@ -23,13 +23,18 @@ void CollectActions(const QList<QAction*>& actions,
 WindowRunLock::WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu)
     : window_(window), pages_(pages), menu_(menu) {}
 
-void WindowRunLock::BeginDeviceRun() {
-  if (depth_++ > 0) return;
-  pagesWereEnabled_ = pages_.isEnabled();
-  pages_.setEnabled(false);
-  actions_.clear();
-  CollectActions(menu_.actions(), actions_);
-  for (auto& [action, enabled] : actions_) action->setEnabled(false);
+void WindowRunLock::BeginDeviceRun(bool lockPages) {
+  if (depth_++ == 0) {
+    pagesWereEnabled_ = pages_.isEnabled();
+    pagesLocked_ = false;
+    actions_.clear();
+    CollectActions(menu_.actions(), actions_);
+    for (auto& [action, enabled] : actions_) action->setEnabled(false);
+  }
+  if (lockPages && !pagesLocked_) {
+    pagesLocked_ = true;
+    pages_.setEnabled(false);
+  }
 }
 
 void WindowRunLock::EndDeviceRun() {
@@ -37,7 +42,8 @@ void WindowRunLock::EndDeviceRun() {
   for (auto& [action, enabled] : actions_)
     if (action) action->setEnabled(enabled);
   actions_.clear();
-  pages_.setEnabled(pagesWereEnabled_);
+  if (pagesLocked_) pages_.setEnabled(pagesWereEnabled_);
+  pagesLocked_ = false;
   if (closePending_) {
     closePending_ = false;
     // After the handler that ran the operation has returned.

@@ -19,7 +19,7 @@ class WindowRunLock final : public DeviceRunLock {
  public:
   WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu);
 
-  void BeginDeviceRun() override;
+  void BeginDeviceRun(bool lockPages) override;
   void EndDeviceRun() override;
   bool DeviceRunning() const override { return depth_ > 0; }
 
@@ -34,6 +34,7 @@ class WindowRunLock final : public DeviceRunLock {
   QMenuBar& menu_;
   int depth_ = 0;
   bool pagesWereEnabled_ = true;
+  bool pagesLocked_ = false;
   bool closePending_ = false;
   std::vector<std::pair<QPointer<QAction>, bool>> actions_;  // with their state before the run
 };

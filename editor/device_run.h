@@ -18,7 +18,9 @@ namespace zv {
 class DeviceRunLock {
  public:
   virtual ~DeviceRunLock() = default;
-  virtual void BeginDeviceRun() = 0;
+  // `lockPages` false leaves the pages usable (the menus are still locked): for a run that its
+  // page guards itself and that a control of that page must be able to stop.
+  virtual void BeginDeviceRun(bool lockPages = true) = 0;
   virtual void EndDeviceRun() = 0;
   virtual bool DeviceRunning() const = 0;
 };
@@ -26,8 +28,9 @@ class DeviceRunLock {
 // Holds the lock for its lifetime; a null lock (no window, tests of a page alone) does nothing.
 class DeviceRunGuard {
  public:
-  explicit DeviceRunGuard(DeviceRunLock* lock) : lock_(lock) {
-    if (lock_) lock_->BeginDeviceRun();
+  enum Pages { LockPages, KeepPages };
+  explicit DeviceRunGuard(DeviceRunLock* lock, Pages pages = LockPages) : lock_(lock) {
+    if (lock_) lock_->BeginDeviceRun(pages == LockPages);
   }
   ~DeviceRunGuard() {
     if (lock_) lock_->EndDeviceRun();

@@ -127,6 +127,7 @@ uint64_t VoiceWaitBoundMs(int rows) {
 
 int WaitForVoiceChip(const DeviceLink& link, int s, int e, const VoiceWatch& watch, int& length) {
   length = 0;
+  if (watch.Started) watch.Started(s, e);
   const uint64_t deadline = link.Time.NowMs() + VoiceWaitBoundMs(e - s);
   VoiceStatus status;
   for (;;) {

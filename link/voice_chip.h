@@ -60,9 +60,10 @@ int SendVoiceMark(const DeviceLink& link, uint8_t mark, int tries, uint32_t paus
 // that stays unpowered; the sixth failed attempt gives the chip-fault message.
 int PowerUpVoiceChip(const DeviceLink& link);
 
-// What a progress wait reports and asks: each status read's row, and whether the user asked
+// What a progress wait reports and asks: its rows when it starts, each status read's row, and whether the user asked
 // to stop (the chip is then stopped and the operation counts as finished).
 struct VoiceWatch {
+  std::function<void(int start, int end)> Started;
   std::function<void(int row)> Row;
   std::function<bool()> StopRequested;
 };

@@ -114,7 +114,7 @@ class VoiceTest : public testing::Test {
   }
   // Stops the recording once the chip has passed `rows` rows.
   VoiceWatch StopAfter(int start, int rows) {
-    return {[this, start, rows](int row) { stop_ = row - start >= rows; },
+    return {{}, [this, start, rows](int row) { stop_ = row - start >= rows; },
             [this] { return stop_; }};
   }
 
@@ -220,7 +220,7 @@ TEST_F(VoiceTest, AddingToAFullChipIsRefusedBeforeTheChipIsTouched) {
 TEST_F(VoiceTest, PlayingRunsTheMessageRowsAndMarksTheEnd) {
   DeviceHolds({19, 3});
   std::vector<int> rows;
-  ASSERT_EQ(PlayVoiceMessage(Link(), config, 2, 0, {[&](int r) { rows.push_back(r); }, {}}), 0);
+  ASSERT_EQ(PlayVoiceMessage(Link(), config, 2, 0, {{}, [&](int r) { rows.push_back(r); }, {}}), 0);
   EXPECT_EQ(Told(), (Ops{"apc2 0x480", "play 35..38"}));
   EXPECT_EQ(Chip().Playbacks, 1);
   ASSERT_FALSE(rows.empty());

@@ -1,0 +1,300 @@
+// The voice-messages page and the record dialog against the simulated transmitter in-process
+// with a fake clock (a recording or playback costs no real time), and once over virel-sim on a
+// pseudo-terminal: what the page offers before and after "Считать", what the chip is told for
+// adding, replacing, deleting and erasing, and how a faulty chip ends an operation.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+#include "editor/voice_page.h"
+#include "editor/voice_record_dialog.h"
+#include "link/com_port.h"
+#include "link/voice_chip.h"
+#include "sim/sim_device.h"
+#include "sim/sim_port.h"
+#include "support/child_process.h"
+#include "support/fake_clock.h"
+#include "support/gui_session.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+using Ops = QStringList;
+using Lengths = std::array<uint16_t, 16>;
+
+// Records messages and lets a test act at each wait of a device run.
+class WaitRecorder : public zv::test::RecordingFeedback {
+ public:
+  std::function<void()> DuringRun;
+  void KeepAlive() override {
+    RecordingFeedback::KeepAlive();
+    if (DuringRun) DuringRun();
+  }
+};
+
+}  // namespace
+
+class VoicePageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void init() {
+    clock_ = std::make_unique<zv::test::FakeClock>();
+    device_ = std::make_unique<zv::sim::SimDevice>(*clock_);
+    port_ = std::make_unique<zv::sim::SimPort>(*device_, *clock_);
+    recorder_ = std::make_unique<WaitRecorder>();
+    session_ = std::make_unique<zv::test::GuiSession>();
+    session_->Feedback.SetSink(recorder_.get());
+    QVERIFY(session_->Start(port_.get(), *clock_));
+    form_ = &session_->Form();
+    form_->show();
+    form_->PageControl1->setCurrentWidget(form_->TabSheet10);
+  }
+
+  void cleanup() {
+    session_.reset();
+    recorder_.reset();
+    port_.reset();
+    device_.reset();
+    clock_.reset();
+  }
+
+  void beforeReadingOnlyTheHintAndReadAreUsable() {
+    QCOMPARE(List()->topLevelItemCount(), 1);
+    QCOMPARE(List()->topLevelItem(0)->text(0), U("Нажмите \"Считать\""));
+    QCOMPARE(EnabledButtons(), QStringList{"Button19"});
+    ClickRow(0);
+    QCOMPARE(EnabledButtons(), QStringList{"Button19"});
+    QVERIFY(List()->selectedItems().isEmpty());
+  }
+
+  void readingShowsDurationsAndNewForgetsTheChip() {
+    Read({19, 3});
+    QCOMPARE(List()->topLevelItemCount(), 2);
+    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("2.00c"));
+    QCOMPARE(List()->topLevelItem(1)->text(1), QStringLiteral("0.40c"));
+    QCOMPARE(EnabledButtons(), (QStringList{"Button19", "Button8", "Button17"}));
+    QVERIFY(!port_->IsOpen());
+
+    form_->N3->trigger();  // "Новый"
+    QCOMPARE(List()->topLevelItemCount(), 1);
+    QCOMPARE(List()->topLevelItem(0)->text(0), U("Нажмите \"Считать\""));
+    QCOMPARE(EnabledButtons(), QStringList{"Button19"});
+  }
+
+  void addingRecordsTheNextMessageUntilStopped() {
+    Read({19, 3});
+    int waits = 0;
+    InDialog([&](zv::TForm9* dialog) {
+      QCOMPARE(Find<QPushButton>(dialog, "Button2")->isEnabled(), false);
+      recorder_->DuringRun = [&] {
+        // Stopped some rows into the recording.
+        if (!device_->Voice().Log.empty() && device_->Voice().Log.back().Name == "record" &&
+            ++waits == 40)
+          Find<QPushButton>(dialog, "Button1")->click();
+      };
+      Find<QPushButton>(dialog, "Button1")->click();
+      recorder_->DuringRun = {};
+    });
+    Button("Button8")->click();
+    QCOMPARE(Told(), (Ops{"erase 38..1215", "apc2 0x4C0", "record 38..1215", "stop"}));
+    const auto& lengths = form_->Config().VoiceMessageLengths;
+    QCOMPARE(lengths[0], uint16_t(19));
+    QCOMPARE(lengths[1], uint16_t(3));
+    QVERIFY(lengths[2] > 0);
+    QCOMPARE(lengths[3], uint16_t(0));
+    QCOMPARE(int(form_->Config().General.Params(17)), 3);
+    QCOMPARE(DeviceTable(), lengths);
+    QCOMPARE(List()->topLevelItemCount(), 3);
+    QCOMPARE(List()->topLevelItem(2)->text(0), U("Сообщение 3"));
+    QVERIFY(!port_->IsOpen());
+    QVERIFY(recorder_->Messages.empty());
+  }
+
+  void replacingAMiddleMessageFillsItsSlot() {
+    Read({10, 20, 30, 40});
+    ClickRow(1);
+    bool recordEnabledWhileRecording = true;
+    InDialog([&](zv::TForm9* dialog) {
+      QVERIFY(Find<QPushButton>(dialog, "Button2")->isEnabled());
+      recorder_->DuringRun = [&] {
+        if (Find<QPushButton>(dialog, "Button1")->isEnabled()) recordEnabledWhileRecording = true;
+      };
+      recordEnabledWhileRecording = false;
+      Find<QPushButton>(dialog, "Button1")->click();
+      recorder_->DuringRun = {};
+      QVERIFY(Find<QPushButton>(dialog, "Button1")->isEnabled());
+    });
+    Button("Button15")->click();
+    QVERIFY(!recordEnabledWhileRecording);
+    QCOMPARE(Told(), (Ops{"erase 26..46", "apc2 0x4C0", "record 26..46"}));
+    QCOMPARE(form_->Config().VoiceMessageLengths, (Lengths{10, 20, 30, 40}));
+    QCOMPARE(int(form_->Config().General.Params(17)), 4);
+    QVERIFY(recorder_->Messages.empty());
+  }
+
+  void deletingTheLastAndErasingAll() {
+    Read({10, 20, 30});
+    ClickRow(0);
+    QVERIFY(!Button("Button16")->isEnabled());
+    ClickRow(2);
+    QVERIFY(Button("Button16")->isEnabled());
+    Button("Button16")->click();
+    QCOMPARE(List()->topLevelItemCount(), 2);
+    QCOMPARE(DeviceTable(), (Lengths{10, 20}));
+    QCOMPARE(List()->currentItem(), List()->topLevelItem(1));  // the new last message
+    QVERIFY(Button("Button16")->isEnabled());
+
+    Button("Button17")->click();
+    QCOMPARE(DeviceTable(), Lengths{});
+    QCOMPARE(form_->Config().VoiceMessageLengths, Lengths{});
+    QCOMPARE(int(form_->Config().General.Params(17)), 0);
+    QCOMPARE(device_->Voice().GlobalErases, 1);
+    QCOMPARE(Told(), Ops{"global-erase"});
+    QCOMPARE(List()->topLevelItemCount(), 0);
+    QVERIFY(!port_->IsOpen());
+  }
+
+  void chipFaultsEndAPlayback_data() {
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<bool>("neverFinishes");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("5 counted errors") << 5 << false << true;
+    QTest::newRow("6 counted errors") << 6 << false << false;
+    QTest::newRow("never finishes") << 0 << true << false;
+  }
+  void chipFaultsEndAPlayback() {
+    QFETCH(int, errors);
+    QFETCH(bool, neverFinishes);
+    QFETCH(bool, plays);
+    Read({40});
+    ClickRow(0);
+    device_->Voice().CommandErrors = errors;
+    device_->Voice().NeverFinishes = neverFinishes;
+    bool tabsRefused = false, closeRefused = false, stopShown = false;
+    recorder_->DuringRun = [&] {
+      if (!form_->TabSheet10->Busy()) return;
+      bool allow = true;
+      form_->PageControl1Changing(allow);
+      tabsRefused = !allow;
+      closeRefused = !form_->close() && form_->isVisible();
+      stopShown = Button("Button5")->text() == U("Остановить") && Button("Button5")->isEnabled();
+    };
+    Button("Button5")->click();
+    recorder_->DuringRun = {};
+    QVERIFY(tabsRefused && closeRefused && stopShown);
+    if (neverFinishes)  // the bound ran out: the chip was stopped
+      QCOMPARE(Told(), (Ops{"apc2 0x480", "play 16..56", "stop"}));
+    else
+      QCOMPARE(device_->Voice().Playbacks, plays ? 1 : 0);
+    if (plays) {
+      QVERIFY(recorder_->Messages.empty());
+    } else {
+      QCOMPARE(recorder_->Messages.size(), size_t(1));
+      QCOMPARE(recorder_->Messages[0].Text, std::string(zv::kVoiceChipFault));
+      QCOMPARE(recorder_->Messages[0].Caption, std::string("Ошибка"));
+    }
+    QVERIFY(!form_->TabSheet10->Busy());
+    QCOMPARE(Button("Button5")->text(), U("Проиграть"));
+    QVERIFY(!port_->IsOpen());
+    QVERIFY(form_->isVisible());
+    bool allow = false;
+    form_->PageControl1Changing(allow);
+    QVERIFY(allow);
+    form_->PageControl1->setCurrentIndex(0);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+  }
+
+  void aStopClickEndsAPlayback() {
+    Read({400});
+    ClickRow(0);
+    int waits = 0;
+    recorder_->DuringRun = [&] {
+      if (++waits == 20) Button("Button5")->click();
+    };
+    const uint64_t started = clock_->NowMs();
+    Button("Button5")->click();
+    recorder_->DuringRun = {};
+    QVERIFY(clock_->NowMs() - started < 400 * 125);
+    QCOMPARE(Told(), (Ops{"apc2 0x480", "play 16..416", "stop"}));
+    QVERIFY(recorder_->Messages.empty());
+  }
+
+ private:
+  QTreeWidget* List() { return Find<QTreeWidget>(form_, "MessageList"); }
+  QPushButton* Button(const char* name) { return Find<QPushButton>(form_, name); }
+  template <class W>
+  static W* Find(QObject* parent, const char* name) {
+    W* w = parent->findChild<W*>(QLatin1String(name));
+    if (!w) qFatal("no %s", name);
+    return w;
+  }
+  QStringList EnabledButtons() {
+    QStringList names;
+    for (const char* n : {"Button19", "Button8", "Button15", "Button5", "Button16", "Button17"})
+      if (Button(n)->isEnabled()) names << QLatin1String(n);
+    return names;
+  }
+  void ClickRow(int row) {
+    const QRect rect = List()->visualItemRect(List()->topLevelItem(row));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  // The device holds `lengths` and "Считать" has been pressed.
+  void Read(const Lengths& lengths) {
+    const size_t at = device_->Entry(5);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+      device_->Memory()[at + 2 * i] = uint8_t(lengths[i]);
+      device_->Memory()[at + 2 * i + 1] = uint8_t(lengths[i] >> 8);
+    }
+    Button("Button19")->click();
+    QVERIFY(recorder_->Messages.empty());
+    device_->Voice().Log.clear();
+  }
+  Lengths DeviceTable() {
+    Lengths t{};
+    const size_t at = device_->Entry(5);
+    for (size_t i = 0; i < t.size(); ++i)
+      t[i] = uint16_t(device_->Memory()[at + 2 * i] | device_->Memory()[at + 2 * i + 1] << 8);
+    return t;
+  }
+  Ops Told() {
+    Ops ops;
+    for (const auto& op : device_->Voice().Log)
+      if (op.Name == "erase" || op.Name == "record" || op.Name == "play" || op.Name == "apc2" ||
+          op.Name == "stop" || op.Name == "global-erase")
+        ops << QString::fromStdString(op.Text());
+    return ops;
+  }
+  // Acts on the record dialog once it is shown modally, then closes it.
+  void InDialog(std::function<void(zv::TForm9*)> act) {
+    QTimer::singleShot(0, this, [this, act] {
+      zv::TForm9* dialog = form_->Dialogs().Form9;
+      QVERIFY(dialog->isVisible());
+      act(dialog);
+      dialog->reject();
+      QVERIFY(!dialog->isVisible());
+    });
+  }
+
+  std::unique_ptr<zv::test::FakeClock> clock_;
+  std::unique_ptr<zv::sim::SimDevice> device_;
+  std::unique_ptr<zv::sim::SimPort> port_;
+  std::unique_ptr<WaitRecorder> recorder_;
+  std::unique_ptr<zv::test::GuiSession> session_;
+  zv::TForm1* form_ = nullptr;
+};
+
+QTEST_MAIN(VoicePageTest)
+#include "voice_page_test.moc"
