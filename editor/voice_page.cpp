@@ -35,8 +35,10 @@ VoicePage::VoicePage(EditorContext& context, QWidget* parent)
   Button17 = Named(new QPushButton(U("Удалить все"), this), "Button17");
 
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {Button19, Button8, Button15, Button5, Button16, Button17})
+  for (QPushButton* b : {Button19, Button8, Button15, Button5, Button16, Button17}) {
+    b->setMinimumWidth(110);
     buttons->addWidget(b);
+  }
   buttons->addStretch();
   auto* page = new QHBoxLayout(this);
   page->addWidget(MessageList);
@@ -72,6 +74,7 @@ void VoicePage::RefillList() {
     // Nothing can be selected before the chip has been read.
     auto* hint = new QTreeWidgetItem(MessageList, {U("Нажмите \"Считать\"")});
     hint->setFlags(Qt::ItemIsEnabled);
+    hint->setFirstColumnSpanned(true);
     UpdateButtons();
     return;
   }

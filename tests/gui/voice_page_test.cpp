@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -230,6 +231,55 @@ class VoicePageTest : public QObject {
     QVERIFY(clock_->NowMs() - started < 400 * 125);
     QCOMPARE(Told(), (Ops{"apc2 0x480", "play 16..416", "stop"}));
     QVERIFY(recorder_->Messages.empty());
+  }
+
+  // Over a pseudo-terminal: the window's own serial port against virel-sim, whose trace on
+  // standard error shows what its chip was told.
+  void addingOverAPseudoTerminal() {
+    const std::string sim = zv::test::BuiltProgram("virel-sim");
+    if (sim.empty()) QSKIP("virel-sim is not built");
+    session_.reset();
+    session_ = std::make_unique<zv::test::GuiSession>();
+    session_->Feedback.SetSink(recorder_.get());
+    QVERIFY(session_->Start());
+    form_ = &session_->Form();
+    const QString link = session_->Folder.File(QStringLiteral("com"));
+    const QString trace = session_->Folder.File(QStringLiteral("sim.err"));
+    zv::test::BackgroundProcess device(
+        "/bin/sh", {"-c", "exec \"$0\" --link \"$1\" --voice-id 0xA3 --row-ms 20 2>\"$2\"", sim,
+                    link.toStdString(), trace.toStdString()});
+    QVERIFY(device.Started());
+    QVERIFY(zv::test::WaitForPath(link.toStdString()));
+    form_->Port().PortPath = link.toStdString();
+    form_->show();
+    form_->PageControl1->setCurrentWidget(form_->TabSheet10);
+
+    Button("Button19")->click();
+    QVERIFY(recorder_->Messages.empty());
+    int waits = 0;
+    InDialog([&](zv::TForm9* dialog) {
+      recorder_->DuringRun = [&] {
+        // Some rows into the recording (the erase before it shows no rows).
+        if (!Find<QLabel>(dialog, "Label1")->text().isEmpty() && ++waits == 20)
+          Find<QPushButton>(dialog, "Button1")->click();
+      };
+      Find<QPushButton>(dialog, "Button1")->click();
+      recorder_->DuringRun = {};
+    });
+    Button("Button8")->click();
+    for (const auto& m : recorder_->Messages) qWarning("message: %s", m.Text.c_str());
+    QVERIFY(recorder_->Messages.empty());
+    QCOMPARE(List()->topLevelItemCount(), 1);
+    QVERIFY(form_->Config().VoiceMessageLengths[0] > 0);
+    QVERIFY(!form_->Port().IsOpen());
+    device.Stop();
+
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const char* expected : {"voice: device-id", "voice: erase 16..495", "voice: apc2 0x4C0",
+                                 "voice: record 16..495", "voice: stop"})
+      QVERIFY2(lines.contains(QLatin1String(expected)), expected);
   }
 
  private:
