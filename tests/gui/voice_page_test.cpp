@@ -100,7 +100,10 @@ class VoicePageTest : public QObject {
     int waits = 0;
     InDialog([&](zv::TForm9* dialog) {
       QCOMPARE(Find<QPushButton>(dialog, "Button2")->isEnabled(), false);
+      bool closeRefused = true;
       recorder_->DuringRun = [&] {
+        dialog->reject();  // refused while recording
+        closeRefused = closeRefused && dialog->isVisible();
         // Stopped some rows into the recording.
         if (!device_->Voice().Log.empty() && device_->Voice().Log.back().Name == "record" &&
             ++waits == 40)
@@ -108,6 +111,9 @@ class VoicePageTest : public QObject {
       };
       Find<QPushButton>(dialog, "Button1")->click();
       recorder_->DuringRun = {};
+      QVERIFY(closeRefused);
+      QCOMPARE(Find<QPushButton>(dialog, "Button1")->text(), U("Записать"));
+      QVERIFY(Find<QPushButton>(dialog, "Button2")->isEnabled());  // the new message plays
     });
     Button("Button8")->click();
     QCOMPARE(Told(), (Ops{"erase 38..1215", "apc2 0x4C0", "record 38..1215", "stop"}));
