@@ -31,6 +31,7 @@
 #include "sim/sim_port.h"
 #include "support/fake_clock.h"
 #include "support/gui_session.h"
+#include "support/simulated_window.h"
 #include "support/widget_pixels.h"
 
 namespace {
@@ -95,15 +96,15 @@ class ProgrammingPageTest : public QObject {
 
  private slots:
   void init() {
-    clock_ = std::make_unique<zv::test::FakeClock>();
-    device_ = std::make_unique<zv::sim::SimDevice>(*clock_, DeviceSettings());
-    port_ = std::make_unique<zv::sim::SimPort>(*device_, *clock_);
-    recorder_ = std::make_unique<RunRecorder>();
-    session_ = std::make_unique<zv::test::GuiSession>();
     // This test's recorder also notes the window's state at each message.
-    session_->Feedback.SetSink(recorder_.get());
-    QVERIFY(session_->Start(port_.get(), *clock_));
-    form_ = &session_->Form();
+    recorder_ = std::make_unique<RunRecorder>();
+    window_ = std::make_unique<zv::test::SimulatedWindow>(*recorder_, DeviceSettings());
+    QVERIFY(window_->Start());
+    clock_ = &window_->Clock;
+    device_ = &window_->Device;
+    port_ = &window_->Port;
+    session_ = &window_->Session;
+    form_ = &window_->Form();
     page_ = form_->TabSheet7;
     recorder_->Look = [this] {
       return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled(),
@@ -115,11 +116,8 @@ class ProgrammingPageTest : public QObject {
   }
 
   void cleanup() {
-    session_.reset();
+    window_.reset();
     recorder_.reset();
-    port_.reset();
-    device_.reset();
-    clock_.reset();
   }
 
   void programAndReadBack() {
@@ -421,11 +419,12 @@ class ProgrammingPageTest : public QObject {
     QVERIFY(form_->PageControl1->isEnabled());
   }
 
-  std::unique_ptr<zv::test::FakeClock> clock_;
-  std::unique_ptr<zv::sim::SimDevice> device_;
-  std::unique_ptr<zv::sim::SimPort> port_;
-  std::unique_ptr<RunRecorder> recorder_;
-  std::unique_ptr<zv::test::GuiSession> session_;
+  std::unique_ptr<RunRecorder> recorder_;  // outlives the window that reports to it
+  std::unique_ptr<zv::test::SimulatedWindow> window_;
+  zv::test::FakeClock* clock_ = nullptr;
+  zv::sim::SimDevice* device_ = nullptr;
+  zv::sim::SimPort* port_ = nullptr;
+  zv::test::GuiSession* session_ = nullptr;
   zv::TForm1* form_ = nullptr;
   zv::ProgrammingPage* page_ = nullptr;
 };

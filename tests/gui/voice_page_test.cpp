@@ -21,11 +21,8 @@
 #include "editor/voice_record_dialog.h"
 #include "link/com_port.h"
 #include "link/voice_chip.h"
-#include "sim/sim_device.h"
-#include "sim/sim_port.h"
 #include "support/child_process.h"
-#include "support/fake_clock.h"
-#include "support/gui_session.h"
+#include "support/simulated_window.h"
 
 namespace {
 
@@ -52,24 +49,19 @@ class VoicePageTest : public QObject {
   void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
   void init() {
-    clock_ = std::make_unique<zv::test::FakeClock>();
-    device_ = std::make_unique<zv::sim::SimDevice>(*clock_);
-    port_ = std::make_unique<zv::sim::SimPort>(*device_, *clock_);
     recorder_ = std::make_unique<WaitRecorder>();
-    session_ = std::make_unique<zv::test::GuiSession>();
-    session_->Feedback.SetSink(recorder_.get());
-    QVERIFY(session_->Start(port_.get(), *clock_));
-    form_ = &session_->Form();
+    window_ = std::make_unique<zv::test::SimulatedWindow>(*recorder_);
+    QVERIFY(window_->Start());
+    device_ = &window_->Device;
+    form_ = &window_->Form();
     form_->show();
     form_->PageControl1->setCurrentWidget(form_->TabSheet10);
   }
 
   void cleanup() {
-    session_.reset();
+    pty_.reset();
+    window_.reset();
     recorder_.reset();
-    port_.reset();
-    device_.reset();
-    clock_.reset();
   }
 
   void beforeReadingOnlyTheHintAndReadAreUsable() {
@@ -87,7 +79,7 @@ class VoicePageTest : public QObject {
     QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("2.00c"));
     QCOMPARE(List()->topLevelItem(1)->text(1), QStringLiteral("0.40c"));
     QCOMPARE(EnabledButtons(), (QStringList{"Button19", "Button8", "Button17"}));
-    QVERIFY(!port_->IsOpen());
+    QVERIFY(!window_->Port.IsOpen());
 
     form_->N3->trigger();  // "Новый"
     QCOMPARE(List()->topLevelItemCount(), 1);
@@ -126,7 +118,7 @@ class VoicePageTest : public QObject {
     QCOMPARE(DeviceTable(), lengths);
     QCOMPARE(List()->topLevelItemCount(), 3);
     QCOMPARE(List()->topLevelItem(2)->text(0), U("Сообщение 3"));
-    QVERIFY(!port_->IsOpen());
+    QVERIFY(!window_->Port.IsOpen());
     QVERIFY(recorder_->Messages.empty());
   }
 
@@ -171,7 +163,7 @@ class VoicePageTest : public QObject {
     QCOMPARE(device_->Voice().GlobalErases, 1);
     QCOMPARE(Told(), Ops{"global-erase"});
     QCOMPARE(List()->topLevelItemCount(), 0);
-    QVERIFY(!port_->IsOpen());
+    QVERIFY(!window_->Port.IsOpen());
   }
 
   void chipFaultsEndAPlayback_data() {
@@ -215,7 +207,7 @@ class VoicePageTest : public QObject {
     }
     QVERIFY(!form_->TabSheet10->Busy());
     QCOMPARE(Button("Button5")->text(), U("Проиграть"));
-    QVERIFY(!port_->IsOpen());
+    QVERIFY(!window_->Port.IsOpen());
     QVERIFY(form_->isVisible());
     bool allow = false;
     form_->PageControl1Changing(allow);
@@ -231,10 +223,10 @@ class VoicePageTest : public QObject {
     recorder_->DuringRun = [&] {
       if (++waits == 20) Button("Button5")->click();
     };
-    const uint64_t started = clock_->NowMs();
+    const uint64_t started = window_->Clock.NowMs();
     Button("Button5")->click();
     recorder_->DuringRun = {};
-    QVERIFY(clock_->NowMs() - started < 400 * 125);
+    QVERIFY(window_->Clock.NowMs() - started < 400 * 125);
     QCOMPARE(Told(), (Ops{"apc2 0x480", "play 16..416", "stop"}));
     QVERIFY(recorder_->Messages.empty());
   }
@@ -244,13 +236,13 @@ class VoicePageTest : public QObject {
   void addingOverAPseudoTerminal() {
     const std::string sim = zv::test::BuiltProgram("virel-sim");
     if (sim.empty()) QSKIP("virel-sim is not built");
-    session_.reset();
-    session_ = std::make_unique<zv::test::GuiSession>();
-    session_->Feedback.SetSink(recorder_.get());
-    QVERIFY(session_->Start());
-    form_ = &session_->Form();
-    const QString link = session_->Folder.File(QStringLiteral("com"));
-    const QString trace = session_->Folder.File(QStringLiteral("sim.err"));
+    window_.reset();
+    pty_ = std::make_unique<zv::test::GuiSession>();
+    pty_->Feedback.SetSink(recorder_.get());
+    QVERIFY(pty_->Start());
+    form_ = &pty_->Form();
+    const QString link = pty_->Folder.File(QStringLiteral("com"));
+    const QString trace = pty_->Folder.File(QStringLiteral("sim.err"));
     zv::test::BackgroundProcess device(
         "/bin/sh", {"-c", "exec \"$0\" --link \"$1\" --voice-id 0xA3 --row-ms 20 2>\"$2\"", sim,
                     link.toStdString(), trace.toStdString()});
@@ -344,11 +336,10 @@ class VoicePageTest : public QObject {
     });
   }
 
-  std::unique_ptr<zv::test::FakeClock> clock_;
-  std::unique_ptr<zv::sim::SimDevice> device_;
-  std::unique_ptr<zv::sim::SimPort> port_;
   std::unique_ptr<WaitRecorder> recorder_;
-  std::unique_ptr<zv::test::GuiSession> session_;
+  std::unique_ptr<zv::test::SimulatedWindow> window_;
+  std::unique_ptr<zv::test::GuiSession> pty_;  // the window on a pseudo-terminal instead
+  zv::sim::SimDevice* device_ = nullptr;
   zv::TForm1* form_ = nullptr;
 };
 
