@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <cstdio>
 #include <exception>
 
@@ -8,6 +10,15 @@ namespace zv {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The application name is what the desktop shows for the program (task bar, window class).
   setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // Qt's own texts (standard buttons, file dialogs) in the language of the program. Without
+  // the distribution's translations they stay English; the program works all the same.
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (qtTexts_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    folder))
+    installTranslator(&qtTexts_);
+  else
+    std::fprintf(stderr, "%s: no Russian texts for Qt in %s\n", kApplicationTitle,
+                 qPrintable(folder));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

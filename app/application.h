@@ -1,7 +1,8 @@
 #pragma once
-// The application object: its title, and the exception box that lets the event loop go on
+// The application object: its title, Qt's own texts in Russian, and the exception box that lets the event loop go on
 // after a handler has failed.
 #include <QApplication>
+#include <QTranslator>
 
 #include "model/feedback.h"
 
@@ -21,6 +22,7 @@ class Application : public QApplication {
  private:
   void ShowException(const std::string& text);
 
+  QTranslator qtTexts_;
   Feedback* exceptionFeedback_ = nullptr;
 };
 

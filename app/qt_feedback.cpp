@@ -37,6 +37,8 @@ QMessageBox::StandardButtons BoxButtons(MessageButtons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::Ok:
       break;
   }
@@ -61,6 +63,7 @@ MessageAnswer Answer(int button, MessageButtons buttons) {
     case MessageButtons::YesNo:
       return MessageAnswer::No;
     case MessageButtons::YesNoCancel:
+    case MessageButtons::OkCancel:
       return MessageAnswer::Cancel;
     case MessageButtons::Ok:
       break;

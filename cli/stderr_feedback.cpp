@@ -39,6 +39,7 @@ MessageAnswer StderrFeedback::Message(const std::string& text, const std::string
     case MessageButtons::YesNo:
       return MessageAnswer::No;
     case MessageButtons::YesNoCancel:
+    case MessageButtons::OkCancel:
       return MessageAnswer::Cancel;
   }
   return MessageAnswer::Cancel;

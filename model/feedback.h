@@ -7,7 +7,9 @@
 namespace zv {
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+// Closing a box without a button gives its safe answer: No for YesNo, Cancel for YesNoCancel
+// and OkCancel.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // Captions used throughout the product.

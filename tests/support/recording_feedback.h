@@ -17,14 +17,16 @@ struct RecordedMessage {
 class RecordingFeedback : public Feedback {
  public:
   std::vector<RecordedMessage> Messages;
-  std::deque<MessageAnswer> Answers;  // given to questions in order; Yes when empty
+  // Given to questions in order; when empty, the box's first button (Yes, or Ok).
+  std::deque<MessageAnswer> Answers;
   int ProgressMax = 0, Progress = 0, KeepAliveCalls = 0;
 
   MessageAnswer Message(const std::string& text, const std::string& caption, MessageIcon icon,
                         MessageButtons buttons) override {
     Messages.push_back({text, caption, icon, buttons});
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    if (Answers.empty()) return MessageAnswer::Yes;
+    if (Answers.empty())
+      return buttons == MessageButtons::OkCancel ? MessageAnswer::Ok : MessageAnswer::Yes;
     auto a = Answers.front();
     Answers.pop_front();
     return a;
