@@ -130,9 +130,10 @@ Json Destination(const DestinationRec& d) {
 
 Json IntervalTable(const IntervalTableRec& t) {
   return Block(t)
-      .Word("Kind", 0)
-      .Word("Count", 1)
-      .Pairs("Intervals", 2, Clamp(t.Words[1], IntervalTableRec::kMaxIntervals), "Low", "Width")
+      .Word("Kind", IntervalTableRec::kKind)
+      .Word("Count", IntervalTableRec::kCount)
+      .Pairs("Intervals", IntervalTableRec::kFirstInterval,
+             Clamp(t.Count(), IntervalTableRec::kMaxIntervals), "Low", "Width")
       .Done();
 }
 
@@ -155,30 +156,30 @@ Json IntervalText(const IntervalTextRec& t) {
 
 Json RelayItem(const RelayItemRec& r) {
   return WordsJson(r.Words.data(), r.Words.size())
-      .Word("EventType", 1)
-      .Word("Reaction", 2)
-      .Word("Priority", 3)
+      .Word("EventType", RelayItemRec::kEventType)
+      .Word("Reaction", RelayItemRec::kReaction)
+      .Word("Priority", RelayItemRec::kPriority)
       .Done();
 }
 
 Json Reaction(const ReactionRec& r) {
   return Block(r)
-      .Word("StepCount", 1)
-      .Run("Steps", 2, Clamp(r.Words[1], NamedBlock::kWords - 2))
+      .Word("StepCount", ReactionRec::kStepCount)
+      .Run("Steps", ReactionRec::kFirstStep, Clamp(r.StepCount(), ReactionRec::kMaxSteps))
       .Done();
 }
 
 Json Event(const EventRec& e) {
   return Block(e)
-      .Word("Flags", 1)
-      .Word("Code", 2)
-      .Word("Section", 3)
-      .Word("Zone", 4)
-      .Word("SmsNew", 5)
-      .Word("SmsRestore", 6)
-      .Word("VoiceRestore", 7)
-      .Word("VoiceNew", 8)
-      .Word("DestMask", 9)
+      .Word("Flags", EventRec::kFlags)
+      .Word("Code", EventRec::kCode)
+      .Word("Section", EventRec::kSection)
+      .Word("Zone", EventRec::kZone)
+      .Word("SmsNew", EventRec::kSmsNew)
+      .Word("SmsRestore", EventRec::kSmsRestore)
+      .Word("VoiceRestore", EventRec::kVoiceRestore)
+      .Word("VoiceNew", EventRec::kVoiceNew)
+      .Word("DestMask", EventRec::kDestMask)
       .Done();
 }
 
@@ -186,21 +187,23 @@ Json SmsString(const SmsStringRec& s) { return Block(s).Done(); }
 
 Json User(const UserRec& u) {
   return Block(u)
-      .Word("UserNumber", 1)
-      .Word("UserFlags", 2)
-      .Word("KeyPresent", 3)
-      .Run("KeyBytes", 4, 6)
+      .Word("UserNumber", UserRec::kUserNumber)
+      .Word("UserFlags", UserRec::kUserFlags)
+      .Word("KeyPresent", UserRec::kKeyPresent)
+      .Run("KeyBytes", UserRec::kFirstKeyByte, UserRec::kKeyBytes)
       .Done();
 }
 
-Json RemoteCtrl(const RemoteCtrlRec& r) { return Block(r).Word("PhoneMask", 1).Done(); }
+Json RemoteCtrl(const RemoteCtrlRec& r) {
+  return Block(r).Word("PhoneMask", RemoteCtrlRec::kPhoneMask).Done();
+}
 
 Json TimeEvent(const TimeEventRec& t) {
   return Block(t)
-      .Word("Day", 1)
-      .Word("Hour", 2)
-      .Word("Minute", 3)
-      .Word("TargetEvent", 4)
+      .Word("Day", TimeEventRec::kDay)
+      .Word("Hour", TimeEventRec::kHour)
+      .Word("Minute", TimeEventRec::kMinute)
+      .Word("TargetEvent", TimeEventRec::kTargetEvent)
       .Done();
 }
 

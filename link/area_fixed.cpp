@@ -26,7 +26,7 @@ uint8_t Constant(const EncodeContext&) {
 template <size_t I>
 uint8_t PhoneMaskOf(const EncodeContext& x) {
   const auto& list = x.Config.PhoneParamList;
-  return I < list.size() ? uint8_t(list[I].Words[1]) : 0;
+  return I < list.size() ? uint8_t(list[I].PhoneMask()) : 0;
 }
 template <size_t I>
 void SetPhoneMask(DecodeContext& x, uint8_t v) {
@@ -274,7 +274,7 @@ Pieces EncodeRemoteCommands(const EncodeContext& x) {
   size_t count = RemoteCommandCount(x.Config, x.Info);
   for (size_t i = 0; i < count; ++i) {
     p.Bytes.push_back(uint8_t(i + 1));
-    p.Bytes.push_back(uint8_t(list[i].Words[1]));
+    p.Bytes.push_back(uint8_t(list[i].PhoneMask()));
     size_t written = 0;
     for (char ch : list[i].Name) {
       if (ch == '\0') continue;  // would end the entry early

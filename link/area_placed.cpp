@@ -5,9 +5,9 @@
 #include "link/area_codecs.h"
 #include "link/device_image.h"
 #include "link/dial_string.h"
+#include "model/code_text.h"
 #include "model/interval_match.h"
 #include "model/reaction_name.h"
-#include "model/set_defaults.h"
 #include "model/sms_device_list.h"
 
 namespace zv::area {
@@ -26,7 +26,7 @@ constexpr size_t kDialBytes = 5;
 // The sub-event slots loop k uses: one per interval of its table after the first.
 int UsedSubEvents(const Configuration& c, int k) {
   const size_t t = c.General.Params(param::LoopIntervalTable + k);
-  const int count = t < c.IntervalTableList.size() ? c.IntervalTableList[t].Words[1] : 1;
+  const int count = t < c.IntervalTableList.size() ? c.IntervalTableList[t].Count() : 1;
   return std::max(count - 1, 0);
 }
 
@@ -393,11 +393,11 @@ void DecodeSmsTexts(DecodeContext& x) {
 Pieces EncodeTimeEvents(const EncodeContext& x) {
   AreaPiece p{kTimeEventsEntry, {}};
   for (const TimeEventRec& t : x.Config.TimeEventList) {
-    int32_t fifth = t.Words[4];
-    p.Bytes.push_back(uint8_t(t.Words[1]));
-    p.Bytes.push_back(uint8_t(t.Words[2]));
-    p.Bytes.push_back(uint8_t(t.Words[3]));
-    p.Bytes.push_back(fifth == 1 ? 0x81 : fifth == 2 ? 0x82 : uint8_t(fifth));
+    const int32_t target = t.TargetEvent();
+    p.Bytes.push_back(uint8_t(t.Day()));
+    p.Bytes.push_back(uint8_t(t.Hour()));
+    p.Bytes.push_back(uint8_t(t.Minute()));
+    p.Bytes.push_back(target == 1 ? 0x81 : target == 2 ? 0x82 : uint8_t(target));
   }
   p.Bytes.push_back(0xFF);
   return {p};
@@ -410,10 +410,10 @@ void DecodeTimeEvents(DecodeContext& x) {
   while (a.Peek() != 0xFF) {
     const uint8_t* b = a.Take(4);
     TimeEventRec t;
-    t.Words[1] = b[0];
-    t.Words[2] = b[1];
-    t.Words[3] = b[2];
-    t.Words[4] = b[3] & 0x7F;
+    t.Day() = b[0];
+    t.Hour() = b[1];
+    t.Minute() = b[2];
+    t.TargetEvent() = b[3] & 0x7F;
     list.push_back(t);
   }
   a.Skip(1);

@@ -83,7 +83,7 @@ std::vector<uint8_t> SetupInfoContent(const Configuration& c, const StampTime& n
     PutText(out, uint8_t(kLoopTag + k), text.Description);
     out.push_back(kFlagsTag);
     out.push_back(uint8_t(text.Flags));
-    int count = t < c.IntervalTableList.size() ? c.IntervalTableList[t].Words[1] : 0;
+    int count = t < c.IntervalTableList.size() ? c.IntervalTableList[t].Count() : 0;
     count = std::clamp(count, 0, int(IntervalTableRec::kMaxIntervals));
     for (int n = 0; n < count; ++n)
       for (int kind = 0; kind < IntervalTextRec::kKinds; ++kind) {

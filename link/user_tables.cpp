@@ -20,13 +20,13 @@ UserTables EncodeUserTables(const std::vector<UserRec>& users) {
   t.Passwords.fill(0xFF);
   for (int slot = 0; slot < kUserSlots; ++slot) {
     auto user = std::find_if(users.begin(), users.end(),
-                             [&](const UserRec& u) { return u.Words[1] == slot + 1; });
+                             [&](const UserRec& u) { return u.UserNumber() == slot + 1; });
     if (user == users.end()) {
       t.Flags[size_t(slot)] = slot + 1 == kEngineer ? 0x80 : kFreeSlot;
       continue;
     }
-    t.Flags[size_t(slot)] = uint8_t(user->Words[2]);
-    for (int i = 0; i < kKeyBytes; ++i) t.Keys[size_t(slot * kKeyBytes + i)] = uint8_t(user->Words[size_t(4 + i)]);
+    t.Flags[size_t(slot)] = uint8_t(user->UserFlags());
+    for (int i = 0; i < kKeyBytes; ++i) t.Keys[size_t(slot * kKeyBytes + i)] = uint8_t(user->KeyByte(i));
     auto password = EncodePassword(user->Name);
     std::copy(password.begin(), password.end(), t.Passwords.begin() + slot * kPasswordBytes);
   }

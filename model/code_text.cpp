@@ -1,8 +1,6 @@
-// Code texts: the comma-separated numbers with which the defaults file gives a record's words.
-#include <cctype>
-#include <cstdint>
+#include "model/code_text.h"
 
-#include "model/set_defaults.h"
+#include <cctype>
 
 namespace zv {
 namespace {

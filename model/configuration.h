@@ -66,62 +66,69 @@ struct NamedBlock {
   bool operator==(const NamedBlock&) const = default;
 };
 
+// Each record names the word of each field (kCount, kDay, ...): the accessors, the device
+// areas and the command-line tool's JSON use these constants instead of bare word numbers.
+#define ZV_WORD(Name, index)                            \
+  static constexpr int k##Name = index;                 \
+  int32_t& Name() { return Words[k##Name]; }            \
+  int32_t Name() const { return Words[k##Name]; }
+
 struct IntervalTableRec : NamedBlock {
   static constexpr int kMaxIntervals = 8;
-  int32_t& Kind() { return Words[0]; }
-  int32_t& Count() { return Words[1]; }
-  int32_t& Low(int n) { return Words[2 + 2 * n]; }
-  int32_t& Width(int n) { return Words[3 + 2 * n]; }
+  static constexpr int kFirstInterval = 2;  // interval n: Low at word 2 + 2n, Width at 3 + 2n
+  ZV_WORD(Kind, 0)
+  ZV_WORD(Count, 1)
+  int32_t& Low(int n) { return Words[kFirstInterval + 2 * n]; }
+  int32_t Low(int n) const { return Words[kFirstInterval + 2 * n]; }
+  int32_t& Width(int n) { return Words[kFirstInterval + 1 + 2 * n]; }
+  int32_t Width(int n) const { return Words[kFirstInterval + 1 + 2 * n]; }
 };
 
 struct ReactionRec : NamedBlock {
-  int32_t& StepCount() { return Words[1]; }
-  int32_t& Step(int i) { return Words[2 + i]; }  // i from 0
+  static constexpr int kFirstStep = 2;
+  static constexpr int kMaxSteps = kWords - kFirstStep;
+  ZV_WORD(StepCount, 1)
+  int32_t& Step(int i) { return Words[kFirstStep + i]; }  // i from 0
+  int32_t Step(int i) const { return Words[kFirstStep + i]; }
 };
 
 struct EventRec : NamedBlock {
-  int32_t& Flags() { return Words[1]; }
-  int32_t& Code() { return Words[2]; }
-  int32_t& Section() { return Words[3]; }
-  int32_t& Zone() { return Words[4]; }
-  int32_t& SmsNew() { return Words[5]; }
-  int32_t& SmsRestore() { return Words[6]; }
-  int32_t& VoiceRestore() { return Words[7]; }
-  int32_t& VoiceNew() { return Words[8]; }
-  int32_t& DestMask() { return Words[9]; }
-  int32_t Flags() const { return Words[1]; }
-  int32_t Code() const { return Words[2]; }
-  int32_t Section() const { return Words[3]; }
-  int32_t Zone() const { return Words[4]; }
-  int32_t SmsNew() const { return Words[5]; }
-  int32_t SmsRestore() const { return Words[6]; }
-  int32_t VoiceRestore() const { return Words[7]; }
-  int32_t VoiceNew() const { return Words[8]; }
-  int32_t DestMask() const { return Words[9]; }
+  ZV_WORD(Flags, 1)
+  ZV_WORD(Code, 2)
+  ZV_WORD(Section, 3)
+  ZV_WORD(Zone, 4)
+  ZV_WORD(SmsNew, 5)
+  ZV_WORD(SmsRestore, 6)
+  ZV_WORD(VoiceRestore, 7)
+  ZV_WORD(VoiceNew, 8)
+  ZV_WORD(DestMask, 9)
 };
 
 struct SmsStringRec : NamedBlock {};  // the name holds the template text
 
 struct UserRec : NamedBlock {  // the name holds the password
-  int32_t& UserNumber() { return Words[1]; }
-  int32_t& UserFlags() { return Words[2]; }
-  int32_t& KeyPresent() { return Words[3]; }
-  int32_t& KeyByte(int i) { return Words[4 + i]; }  // i 0..5
+  static constexpr int kKeyBytes = 6;
+  static constexpr int kFirstKeyByte = 4;
+  ZV_WORD(UserNumber, 1)
+  ZV_WORD(UserFlags, 2)
+  ZV_WORD(KeyPresent, 3)
+  int32_t& KeyByte(int i) { return Words[kFirstKeyByte + i]; }  // i 0..5
+  int32_t KeyByte(int i) const { return Words[kFirstKeyByte + i]; }
 };
 
 struct RemoteCtrlRec : NamedBlock {  // the name holds the command's password
-  int32_t& PhoneMask() { return Words[1]; }
+  ZV_WORD(PhoneMask, 1)
 };
 
 struct TimeEventRec : NamedBlock {
-  int32_t& Day() { return Words[1]; }
-  int32_t& Hour() { return Words[2]; }
-  int32_t& Minute() { return Words[3]; }
-  int32_t& TargetEvent() { return Words[4]; }
+  ZV_WORD(Day, 1)
+  ZV_WORD(Hour, 2)
+  ZV_WORD(Minute, 3)
+  ZV_WORD(TargetEvent, 4)
 };
 
-struct CodeDefineRec : NamedBlock {  // word 1 the code 151..255, the name the text it stands for
-  int32_t& Code() { return Words[1]; }
+struct CodeDefineRec : NamedBlock {  // the name holds the text that the code stands for
+  ZV_WORD(Code, 1)                   // 151..255
 };
 
 struct PhoneRec {
@@ -159,14 +166,15 @@ struct DestinationRec {
 
 struct RelayItemRec {
   static constexpr int kBodySize = 16;
-  std::array<int32_t, 4> Words{};
+  std::array<int32_t, 4> Words{};  // word 0 reserved
 
-  int32_t& EventType() { return Words[1]; }
-  int32_t& Reaction() { return Words[2]; }
-  int32_t& Priority() { return Words[3]; }
+  ZV_WORD(EventType, 1)
+  ZV_WORD(Reaction, 2)
+  ZV_WORD(Priority, 3)
 
   bool operator==(const RelayItemRec&) const = default;
 };
+#undef ZV_WORD
 
 // One interval table's names and code texts; kind 0 control, 1 guard, 2 fire.
 struct IntervalTextRec {

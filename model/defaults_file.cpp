@@ -14,10 +14,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "model/code_text.h"
 #include "model/defaults_crc.h"
 #include "model/interval_match.h"
 #include "model/replace_file.h"
-#include "model/set_defaults.h"
 #include "model/text_1251.h"
 
 namespace zv {

@@ -15,7 +15,7 @@ int LoopIntervalCount(const Configuration& c, int loop) {
   if (loop < 0 || loop >= kLoopCount) return 0;
   const size_t table = c.General.Params(param::LoopIntervalTable + loop);
   if (table >= c.IntervalTableList.size()) return 0;
-  return std::clamp<int32_t>(c.IntervalTableList[table].Words[1], 0,
+  return std::clamp<int32_t>(c.IntervalTableList[table].Count(), 0,
                              IntervalTableRec::kMaxIntervals);
 }
 

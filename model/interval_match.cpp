@@ -1,18 +1,17 @@
 #include "model/interval_match.h"
 
+#include "model/code_text.h"
 #include "model/period.h"
-#include "model/set_defaults.h"
 #include "model/text_1251.h"
 
 namespace zv {
 namespace {
 
 bool SameIntervals(const IntervalTableRec& a, const IntervalTableRec& b) {
-  if (a.Words[1] != b.Words[1]) return false;
-  int count = std::clamp(a.Words[1], 0, int(IntervalTableRec::kMaxIntervals));
+  if (a.Count() != b.Count()) return false;
+  int count = std::clamp(a.Count(), 0, int(IntervalTableRec::kMaxIntervals));
   for (int n = 0; n < count; ++n)
-    if (a.Words[2 + 2 * n] != b.Words[2 + 2 * n] || a.Words[3 + 2 * n] != b.Words[3 + 2 * n])
-      return false;
+    if (a.Low(n) != b.Low(n) || a.Width(n) != b.Width(n)) return false;
   return true;
 }
 

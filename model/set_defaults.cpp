@@ -1,5 +1,6 @@
 #include "model/set_defaults.h"
 
+#include "model/code_text.h"
 #include "model/default_sms.h"
 #include "model/text_1251.h"
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/code_text.h"
 #include "model/destination_removal.h"
 #include "model/interval_match.h"
 #include "model/set_defaults.h"

@@ -82,7 +82,7 @@ Placeholder ParseName(std::string_view text, size_t open,
     }
   }
   for (const auto& def : codeDefines) {
-    const int code = def.Words[1];
+    const int code = def.Code();
     if (IsDefinedCode(code) && name.find("c_" + std::to_string(code)) != std::string::npos) {
       p.Code = code;
       p.Defined = true;
@@ -209,7 +209,7 @@ bool IsDefinedCode(int code) { return code > 150 && code <= 0xFF; }
 
 const CodeDefineRec* FindDefinedCode(const std::vector<CodeDefineRec>& codeDefines, int code) {
   for (const auto& def : codeDefines)
-    if (def.Words[1] == code) return &def;
+    if (def.Code() == code) return &def;
   return nullptr;
 }
 

@@ -5,14 +5,8 @@
 #include <set>
 
 namespace zv {
-namespace {
 
-int Target(const TimeEventRec& t) { return t.Words[4]; }  // TargetEvent of a const record
-
-}  // namespace
-
-std::string TimeEventText(const TimeEventRec& time) {
-  TimeEventRec t = time;
+std::string TimeEventText(const TimeEventRec& t) {
   char text[48];
   if (t.Day() != 0)
     std::snprintf(text, sizeof text, "%.2d %.2d:%.2d:00", t.Day(), t.Hour(), t.Minute());
@@ -24,7 +18,7 @@ std::string TimeEventText(const TimeEventRec& time) {
 std::vector<int> TimeEventTreeEvents(const std::vector<TimeEventRec>& times) {
   std::set<int> others;
   for (const TimeEventRec& t : times)
-    if (Target(t) != 1 && Target(t) != 2) others.insert(Target(t));
+    if (t.TargetEvent() != 1 && t.TargetEvent() != 2) others.insert(t.TargetEvent());
   std::vector<int> events = {1, 2};
   events.insert(events.end(), others.begin(), others.end());
   return events;
@@ -33,13 +27,13 @@ std::vector<int> TimeEventTreeEvents(const std::vector<TimeEventRec>& times) {
 int FindTimeEvent(const std::vector<TimeEventRec>& times, int event, int k) {
   if (k < 0) return -1;
   for (size_t i = 0; i < times.size(); ++i)
-    if (Target(times[i]) == event && k-- == 0) return int(i);
+    if (times[i].TargetEvent() == event && k-- == 0) return int(i);
   return -1;
 }
 
 int CountTimesOf(const std::vector<TimeEventRec>& times, int event) {
   return int(std::count_if(times.begin(), times.end(),
-                           [event](const TimeEventRec& t) { return Target(t) == event; }));
+                           [event](const TimeEventRec& t) { return t.TargetEvent() == event; }));
 }
 
 TimeEventRec NewTimeEvent(int event) {
@@ -49,7 +43,7 @@ TimeEventRec NewTimeEvent(int event) {
 }
 
 void ClearTimesOf(std::vector<TimeEventRec>& times, int event) {
-  std::erase_if(times, [event](const TimeEventRec& t) { return Target(t) == event; });
+  std::erase_if(times, [event](const TimeEventRec& t) { return t.TargetEvent() == event; });
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/code_text.h"
 #include "model/defaults_crc.h"
 #include "model/defaults_file.h"
 #include "model/set_defaults.h"

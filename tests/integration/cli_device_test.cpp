@@ -6,6 +6,7 @@
 #include <random>
 #include <regex>
 
+#include "model/code_text.h"
 #include "model/interval_match.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -130,7 +131,7 @@ Configuration DeviceConfiguration() {
   // within what the device keeps.
   constexpr uint32_t kEventRanges[] = {256, 1000, 256, 4096, 24, 24, 16, 16, 256};
   for (EventRec& e : c.EventList)
-    for (size_t w = 0; w < std::size(kEventRanges); ++w) e.Words[w + 1] = int32_t(random() % kEventRanges[w]);
+    for (size_t w = 0; w < std::size(kEventRanges); ++w) e.Words[EventRec::kFlags + w] = int32_t(random() % kEventRanges[w]);
 
   // Relay, node (4 is "Общие"), event type, reaction, priority.
   const int relayItems[][5] = {{0, 0, 0, 0x81, 1},  {0, 0, 2, 0x42, 9}, {0, 0, 25, 3, 5}, {0, 4, 40, 0, 1},

@@ -16,6 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using test::ProcessResult;
 
+constexpr size_t kUnnamedEventWord = 12;  // a word without a name of its own
+
 std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
 
 DefaultsFile BuiltDefaults() {
@@ -46,7 +48,7 @@ Configuration SampleConfiguration() {
   p.PhoneFlags() = 0xF2;
   d.Phones.push_back(p);
   c.DestinationList.push_back(d);
-  c.EventList[0].Words[12] = 77;  // a word without a name of its own
+  c.EventList[0].Words[kUnnamedEventWord] = 77;
   c.SmsSubstringList[0].Name = Cp("Склад №2");
   return c;
 }
@@ -161,7 +163,7 @@ TEST_F(CliFiles, ShowGivesEveryValueUnderTheModelsNames) {
   ASSERT_EQ(j["EventList"].size(), c.EventList.size());
   const Json& e = j["EventList"][0];
   EXPECT_EQ(e["Name"], Cp1251ToUtf8(c.EventList[0].Name));
-  EXPECT_EQ(e["Code"], const_cast<EventRec&>(c.EventList[0]).Code());
+  EXPECT_EQ(e["Code"], c.EventList[0].Code());
   EXPECT_EQ(e["Words"], Json({{"12", 77}}));
   EXPECT_FALSE(j["EventList"][1].contains("Words"));
   EXPECT_EQ(j["SmsSubstringList"][0]["Name"], "Склад №2");

@@ -404,18 +404,18 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
 
   // Users: the engineer first, then by number.
   std::vector<UserRec> users = c.UserRecList;
-  std::stable_sort(users.begin() + 1, users.end(), [](const UserRec& a, const UserRec& b) { return a.Words[1] < b.Words[1]; });
+  std::stable_sort(users.begin() + 1, users.end(), [](const UserRec& a, const UserRec& b) { return a.UserNumber() < b.UserNumber(); });
   ASSERT_EQ(r.UserRecList.size(), users.size());
   for (size_t i = 0; i < users.size(); ++i) EXPECT_EQ(r.UserRecList[i], users[i]) << i;
 
   // Remote commands and phone parameters.
   ASSERT_EQ(r.RemoteCommandList.size(), c.RemoteCommandList.size());
   for (size_t i = 0; i < c.RemoteCommandList.size(); ++i) {
-    EXPECT_EQ(r.RemoteCommandList[i].Words[1], c.RemoteCommandList[i].Words[1]) << i;
+    EXPECT_EQ(r.RemoteCommandList[i].PhoneMask(), c.RemoteCommandList[i].PhoneMask()) << i;
     EXPECT_EQ(r.RemoteCommandList[i].Name, c.RemoteCommandList[i].Name) << i;
   }
   for (size_t i = 0; i < std::min<size_t>(6, c.PhoneParamList.size()); ++i)
-    EXPECT_EQ(r.PhoneParamList[i].Words[1], c.PhoneParamList[i].Words[1]) << i;
+    EXPECT_EQ(r.PhoneParamList[i].PhoneMask(), c.PhoneParamList[i].PhoneMask()) << i;
 
   // SMS texts: the same compiled bytes (the written forms of placeholders may differ).
   auto compiled = [](const std::vector<SmsStringRec>& list, const Configuration& in) {
@@ -436,9 +436,9 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
   ASSERT_EQ(r.TimeEventList.size(), c.TimeEventList.size());
   for (size_t i = 0; i < c.TimeEventList.size(); ++i) {
     for (int w = 1; w <= 3; ++w) EXPECT_EQ(r.TimeEventList[i].Words[size_t(w)], c.TimeEventList[i].Words[size_t(w)]);
-    EXPECT_EQ(r.TimeEventList[i].Words[4], c.TimeEventList[i].Words[4] & 0x7F);
+    EXPECT_EQ(r.TimeEventList[i].TargetEvent(), c.TimeEventList[i].TargetEvent() & 0x7F);
   }
-  EXPECT_EQ(r.TimeEventList[2].Words[4], 72);
+  EXPECT_EQ(r.TimeEventList[2].TargetEvent(), 72);
 }
 
 TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunks) {
@@ -555,7 +555,7 @@ TEST(ProgramReadTest, LevelsTwelveAndThirteen) {
     ASSERT_EQ(ReadDevice(rig.link, r, Defaults()), 0) << rig.feedback.LastText();
     EXPECT_EQ(r.General.ServiceFlags(), 0x10) << int(level);  // bit 6 cleared below 14
     size_t count = c.RemoteCommandList.size();
-    EXPECT_EQ(r.RemoteCommandList[count - 1].Words[1], level == 12 ? 0 : c.RemoteCommandList[count - 1].Words[1]);
+    EXPECT_EQ(r.RemoteCommandList[count - 1].PhoneMask(), level == 12 ? 0 : c.RemoteCommandList[count - 1].PhoneMask());
     EXPECT_EQ(r.RemoteCommandList[count - 2].Name, level == 12 ? "" : c.RemoteCommandList[count - 2].Name);
     EXPECT_EQ(r.RemoteCommandList[0].Name, "123456");
   }

@@ -149,7 +149,7 @@ inline void FillRelays(Configuration& c) {
     const size_t count = list == 4 ? 12 : list % 3;  // "Общие" of relay 0: more than 8
     for (size_t i = 0; i < count; ++i) {
       RelayItemRec item;
-      item.Words[0] = int32_t(list * 100 + i);  // reserved word
+      item.Words.front() = int32_t(list * 100 + i);  // the reserved word
       item.EventType() = i % 3 == 0 ? 0x7FFF : int32_t(i);  // unknown codes among known ones
       item.Reaction() = int32_t(i % 8) | (i % 2 ? 0x40 : 0) | (i % 4 ? 0x80 : 0) | 0x300;
       item.Priority() = int32_t(i * 3);  // up to 33
@@ -186,7 +186,7 @@ inline void FillUsers(Configuration& c) {
     UserRec user = Block<UserRec>(u == 3 ? "12345678" : std::to_string(100000 + u),
                                   {0, number, u * 8, u % 2}, 0);
     for (int i = 0; i < 6; ++i) user.KeyByte(i) = (u * 37 + i * 51) % 256;
-    user.Words[10] = u;  // reserved word
+    user.Words[UserRec::kFirstKeyByte + UserRec::kKeyBytes] = u;  // the reserved word
     c.UserRecList.push_back(std::move(user));
   }
 }

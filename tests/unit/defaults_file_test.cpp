@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "model/code_text.h"
 #include "model/defaults_crc.h"
 #include "model/defaults_file.h"
 #include "model/set_defaults.h"
@@ -400,10 +401,10 @@ TEST(DeliveredDefaults, LoadsConsistentProductData) {
   for (const auto& text : c.IntervalTextList)
     for (const auto& interval : text.Codes)
       for (const auto& code : interval) {
-        NamedBlock r;
+        EventRec r;  // an interval's code fills the words of its sub-event
         ParseCodeText(r, code);
-        EXPECT_LE(r.Words[5], messages) << code;
-        EXPECT_LE(r.Words[6], messages) << code;
+        EXPECT_LE(r.SmsNew(), messages) << code;
+        EXPECT_LE(r.SmsRestore(), messages) << code;
       }
   // Every "%" of the templates starts a valid placeholder, and references name existing
   // substrings (a relative one also its restoration, number + 1).

@@ -13,8 +13,8 @@ Configuration Layout() {
   c.GeneralEventCount = 2;
   c.EventList.resize(20);
   c.IntervalTableList.resize(2);
-  c.IntervalTableList[0].Words[1] = 1;
-  c.IntervalTableList[1].Words[1] = 3;
+  c.IntervalTableList[0].Count() = 1;
+  c.IntervalTableList[1].Count() = 3;
   auto& p = c.General;
   const uint8_t flags[] = {0x00, 0x30, 0x18, 0x01}, tables[] = {1, 9, 0, 0};
   for (int k = 0; k < kLoopCount; ++k) {
@@ -31,9 +31,9 @@ TEST(EventLayout, IntervalCountIsClampedAndAMissingTableHasNone) {
   EXPECT_EQ(LoopIntervalCount(c, 0), 3);
   EXPECT_EQ(LoopIntervalCount(c, 1), 0);  // table 9 does not exist
   EXPECT_EQ(LoopIntervalCount(c, 2), 1);
-  c.IntervalTableList[1].Words[1] = 1000;
+  c.IntervalTableList[1].Count() = 1000;
   EXPECT_EQ(LoopIntervalCount(c, 0), IntervalTableRec::kMaxIntervals);
-  c.IntervalTableList[1].Words[1] = -5;
+  c.IntervalTableList[1].Count() = -5;
   EXPECT_EQ(LoopIntervalCount(c, 0), 0);
   EXPECT_EQ(LoopIntervalCount(c, 4), 0);
   EXPECT_EQ(LoopIntervalCount(c, -1), 0);

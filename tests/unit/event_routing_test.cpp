@@ -13,8 +13,8 @@ Configuration Routing(int destinations) {
   c.EventList.resize(10);
   c.DestinationList.resize(size_t(destinations));
   c.IntervalTableList.resize(2);
-  c.IntervalTableList[0].Words[1] = 1;
-  c.IntervalTableList[1].Words[1] = 3;
+  c.IntervalTableList[0].Count() = 1;
+  c.IntervalTableList[1].Count() = 3;
   for (int k = 0; k < kLoopCount; ++k) {
     c.General.Params(param::LoopFlags + k) = 0;
     c.General.Params(param::LoopIntervalTable + k) = k == 0 ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/code_text.h"
 #include "model/set_defaults.h"
 #include "model/text_1251.h"
 #include "support/temp_dir.h"
@@ -194,7 +195,7 @@ TEST(ParseCodeText, FillsWordsFromOneAndLeavesTheRest) {
     NamedBlock r;
     r.Words.fill(-5);
     ParseCodeText(r, c.Text);
-    EXPECT_EQ(r.Words[0], -5) << c.Text;
+    EXPECT_EQ(r.Words.front(), -5) << c.Text;
     for (size_t w = 0; w < c.Words.size(); ++w) EXPECT_EQ(r.Words[w + 1], c.Words[w]) << c.Text;
     for (size_t w = c.Words.size() + 1; w < NamedBlock::kWords; ++w)
       EXPECT_EQ(r.Words[w], -5) << c.Text << " word " << w;
@@ -206,7 +207,7 @@ TEST(ParseCodeText, StopsStoringAtTheLastWord) {
   std::string text;
   for (int i = 1; i <= 40; ++i) text += std::to_string(i) + ",";
   ParseCodeText(r, text);
-  EXPECT_EQ(r.Words[0], 0);
+  EXPECT_EQ(r.Words.front(), 0);
   for (int w = 1; w < NamedBlock::kWords; ++w) EXPECT_EQ(r.Words[w], w);
 }
 

@@ -479,7 +479,7 @@ TEST_F(LoadDefaultSmsTest, ReplacesTheSmsListsAndCodesOnly) {
   LoadDefaultSms(c, defaults);
 
   ASSERT_EQ(c.CodeDefineList.size(), 2u);
-  EXPECT_EQ(c.CodeDefineList[1].Words[1], 152);
+  EXPECT_EQ(c.CodeDefineList[1].Code(), 152);
   EXPECT_EQ(c.CodeDefineList[1].Name, W("{сигнал}"));
   ASSERT_EQ(c.SmsProfileList.size(), 9u);
   EXPECT_EQ(c.SmsProfileList[4].Name, W("%(insCmd): Да;"));
