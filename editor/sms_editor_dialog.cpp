@@ -106,6 +106,7 @@ void TForm7::OpenOnMessage(int index) {
 void TForm7::ListsReplaced() {
   ClampSelection();
   if (isVisible()) RebuildSmsList();
+  RefreshEventDialog();
 }
 
 std::vector<SmsStringRec>* TForm7::ListOf(int section) const {
@@ -266,6 +267,7 @@ void TForm7::Button1Click() {
   section_ = kMessages;
   index_ = int(context_.Config.SmsMessageList.size());
   RebuildSmsList();
+  RefreshEventDialog();
 }
 
 void TForm7::Button3Click() {
@@ -296,16 +298,19 @@ void TForm7::Button2Click() {
   }
   index_ = std::min<int>(index_, int(ListOf(section_)->size()));
   RebuildSmsList();
+  RefreshEventDialog();  // its message choices must never offer numbers of the old list
 }
 
 void TForm7::Button4Click() { RebuildSmsList(); }
 
+void TForm7::RefreshEventDialog() {
+  if (context_.Dialogs && context_.Dialogs->Form2) context_.Dialogs->Form2->RefreshIfOpen();
+}
 
 void TForm7::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  // An open event dialog shows the edited texts and renumbered messages at once.
-  if (!event->spontaneous() && context_.Dialogs && context_.Dialogs->Form2)
-    context_.Dialogs->Form2->RefreshIfOpen();
+  // An open event dialog shows the edited texts at once.
+  if (!event->spontaneous()) RefreshEventDialog();
 }
 
 }  // namespace zv

@@ -59,6 +59,8 @@ class TForm7 : public QDialog {
   void ShowPreviews(const std::string& text);
   void ShowRefused();
   void ClearEdits();
+  // An open event parameters dialog shows the lists as they are now.
+  void RefreshEventDialog();
   // Refuses with a warning when the device cannot number one more text of `section`.
   bool RoomForOneMore(int section);
 

@@ -15,21 +15,10 @@
 #include "editor/list_hit_test.h"
 #include "editor/popup_menu.h"
 #include "editor/qt_text.h"
+#include "support/gui_user.h"
 
 using zv::U;
-
-namespace {
-
-// Types text as key presses, also characters outside Latin-1 (QTest's own typing takes only
-// those).
-void Type(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-  }
-}
-
-}  // namespace
+using zv::test::Type;
 
 class EditorHelpersTest : public QObject {
   Q_OBJECT

@@ -1,6 +1,7 @@
 // The SMS editor: previews and counters, refused self-references, deletions that renumber,
 // the device's limits, and a kept selection that never outlives replaced lists.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "editor/event_params_dialog.h"
 #include "editor/qt_text.h"
 #include "editor/sms_editor_dialog.h"
 #include "model/sms_editing.h"
@@ -18,20 +20,14 @@
 #include "model/text_1251.h"
 #include "support/child_process.h"
 #include "support/gui_session.h"
+#include "support/gui_user.h"
 
 using zv::U;
+using zv::test::Type;
 
 namespace {
 
 std::string Cp(const char* utf8) { return zv::Utf8ToCp1251(utf8); }
-
-// Types text as key presses (QTest's own typing takes only Latin-1).
-void Type(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-  }
-}
 
 }  // namespace
 
@@ -130,6 +126,22 @@ class SmsEditorTest : public QObject {
     QCOMPARE(c.EventList[1].SmsNew(), 1);
     QCOMPARE(c.EventList[2].SmsNew(), 2);
     QVERIFY(c.Marks.EventsStale);
+  }
+
+  // An open event dialog never offers message numbers of a list that has changed.
+  void eventDialogFollowsDeletedMessages() {
+    auto& c = form_->Config();
+    c.EventList[1].SmsNew() = 3;
+    zv::TForm2* dialog = form_->Dialogs().Form2;
+    dialog->OpenOnEvent(1);
+    auto* choices = dialog->findChild<QComboBox*>("ComboBox5");
+    QCOMPARE(choices->count(), int(c.SmsMessageList.size()) + 1);
+    editor_->raise();
+    Select(zv::TForm7::kMessages, 1);
+    Click("Button2");
+    QCOMPARE(c.EventList[1].SmsNew(), 2);
+    QCOMPARE(choices->count(), int(c.SmsMessageList.size()) + 1);
+    QCOMPARE(choices->currentIndex(), 2);
   }
 
   void theDeviceLimitsAreKept() {
