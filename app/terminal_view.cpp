@@ -64,7 +64,7 @@ void TerminalView::CheckBox48Click(bool checked) {
       return;
     }
     handOver_.Reopen();
-    port_.StartTerminal(
+    const bool started = port_.StartTerminal(
         [this](const uint8_t* bytes, size_t count) {
           const QByteArray copy(reinterpret_cast<const char*>(bytes), qsizetype(count));
           handOver_.Run([&] { ShowReceived(copy); });
@@ -72,6 +72,11 @@ void TerminalView::CheckBox48Click(bool checked) {
         [this](bool cts) { handOver_.Run([&] { ShowCts(cts); }); },
         // Before the thread is joined, wherever terminal mode ends.
         [this] { handOver_.Close(); });
+    if (!started) {  // the port closed in between: nothing to show
+      port_.ClosePort();
+      page_.CheckBox48->setChecked(false);
+      return;
+    }
     if (loaderItem_) loaderItem_->setEnabled(false);
     SetBackground(page_.CheckBox48, kSwitchHeld);
     SetDeviceControlsEnabled(false);

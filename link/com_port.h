@@ -41,7 +41,7 @@ class ComPort {
   // keeps the port), so that it never shares the port with the terminal thread. Sets the
   // device time-outs 100, 1, 100, 1, 1 (below 10 000 baud the two per-byte values become the
   // byte's wire time in whole ms: 2 at 9600, 3 at 4800, 5 at 2400).
-  int OpenPort();
+  [[nodiscard]] int OpenPort();
   // Stops the terminal thread (if any), runs OnClose, closes the port. Always 0.
   int ClosePort();
   void SetPortTimeouts(uint32_t readInterval, uint32_t readTotalMultiplier,
@@ -57,7 +57,7 @@ class ComPort {
   // the caller's thread whenever terminal mode ends, before the thread is waited for: a window
   // that hands over synchronously releases a waiting hand-over there. False when no port is
   // open.
-  bool StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged,
+  [[nodiscard]] bool StartTerminal(ComTransmit::ReceivedFn received, ComTransmit::CtsFn ctsChanged,
                      std::function<void()> stopping = {});
   // Asks the thread to stop and waits until it has left its loop; the port stays open.
   void StopTerminal();

@@ -16,7 +16,7 @@ int ProgramDeviceCommand(ComPort& port, const std::string& password, Configurati
                          const std::function<void()>& portOpened = {});
 
 // 0 when the configuration has been read; a failed read leaves `c` as it was.
-int ReadDeviceCommand(ComPort& port, const std::string& password, Configuration& c,
+[[nodiscard]] int ReadDeviceCommand(ComPort& port, const std::string& password, Configuration& c,
                       const DefaultsFile& defaults, const ReadOptions& options = {},
                       const std::function<void()>& portOpened = {});
 

@@ -6,10 +6,10 @@ namespace zv {
 
 bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo& info) {
   Answer answer;
-  if (ReadEeprom(link, image.Entry(entry::DeviceInfo), 4, answer) != kDeviceOk) return true;
+  if (ReadEeprom(link, image.Entry(entry::DeviceInfo), 4, answer) != kDeviceOk) return false;
   const uint8_t* b = answer.data() + kReadEepromBytes;
   info = {b[0], b[1], b[2], b[3]};
-  return false;
+  return true;
 }
 
 bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags) {
@@ -28,7 +28,7 @@ bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* 
 
 bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
                     const uint8_t* serviceFlags) {
-  return !ReadAddressTable(link, image) && !ReadDeviceInfo(link, image, info) &&
+  return ReadAddressTable(link, image) && ReadDeviceInfo(link, image, info) &&
          CheckDeviceInfo(info, link.Messages, serviceFlags);
 }
 

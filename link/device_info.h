@@ -7,16 +7,16 @@
 
 namespace zv {
 
-// Reads the four bytes at entry 1. False when it worked; failures are reported.
-bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo& info);
+// Reads the four bytes at entry 1. True when it worked; failures are reported.
+[[nodiscard]] bool ReadDeviceInfo(const DeviceLink& link, const DeviceImage& image, DeviceInfo& info);
 
 // True when the device may be used; otherwise the reason has been shown. `serviceFlags` is
 // given when programming: a level below 14 cannot take the indicator-unit variant of bit 6.
-bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags = nullptr);
+[[nodiscard]] bool CheckDeviceInfo(const DeviceInfo& info, Feedback& feedback, const uint8_t* serviceFlags = nullptr);
 
 // The first steps of programming and reading: the address table, the device information and
 // its checks. True when the device may be used; otherwise the reason has been shown.
-bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
+[[nodiscard]] bool IdentifyDevice(const DeviceLink& link, DeviceImage& image, DeviceInfo& info,
                     const uint8_t* serviceFlags = nullptr);
 
 }  // namespace zv

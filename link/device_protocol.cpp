@@ -142,7 +142,7 @@ bool TakeAccess(const DeviceLink& link, const std::string& password) {
   const uint8_t request[4] = {0x1F, packed[0], packed[1], packed[2]};
   Answer answer;
   return DeviceTransaction(link, kCmdTakeAccess, sizeof request, request, answer, kTries,
-                           kPauseMs, kAnswerDone, 0) != kDeviceOk;
+                           kPauseMs, kAnswerDone, 0) == kDeviceOk;
 }
 
 int RunWithAccess(ComPort& port, const std::string& password,
@@ -152,7 +152,7 @@ int RunWithAccess(ComPort& port, const std::string& password,
   if (portOpened) portOpened();
   const DeviceLink link = LinkOf(port);
   int result = kDeviceError;
-  if (!TakeAccess(link, password)) {
+  if (TakeAccess(link, password)) {
     result = operation(link);
     if (result != kDeviceOk) link.Messages.SetProgress(0);
   }

@@ -80,7 +80,7 @@ inline constexpr int kFrameShort = 3;     // fewer than L + 2 bytes after the he
 inline constexpr int kFrameBadSum = 4;
 
 // One request and its answer, without retries or messages.
-int SendFrame(SerialPort& port, Clock& clock, uint8_t code, size_t dataLength,
+[[nodiscard]] int SendFrame(SerialPort& port, Clock& clock, uint8_t code, size_t dataLength,
               const uint8_t* data, Answer& answer);
 
 // Results of DeviceTransaction (and of every device operation).
@@ -94,7 +94,7 @@ inline constexpr int kDeviceShort = 3;   // wrong answer length
 // must also have L = expectedDataLength + 1 when `expectedDataLength` is not 0, or it is asked
 // for again; device errors and wrong answer codes are final. Every nonzero result has been reported through
 // link.Messages, except device error 18.
-int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
+[[nodiscard]] int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
                       const uint8_t* data, Answer& answer, int tries, uint32_t pauseMs,
                       int expectedCode, size_t expectedDataLength);
 
@@ -104,22 +104,23 @@ std::string DeviceErrorMessage(uint8_t command, uint8_t errorCode);
 
 // Convenience requests with the documented byte orders (5 tries, 2 ms).
 // ReadEEPROM: the memory bytes are at answer[5] … answer[5 + count - 1].
-int ReadEeprom(const DeviceLink& link, uint16_t address, uint8_t count, Answer& answer);
-int WriteEeprom(const DeviceLink& link, uint16_t address, const uint8_t* bytes, uint8_t count);
+[[nodiscard]] int ReadEeprom(const DeviceLink& link, uint16_t address, uint8_t count, Answer& answer);
+[[nodiscard]] int WriteEeprom(const DeviceLink& link, uint16_t address, const uint8_t* bytes, uint8_t count);
 inline constexpr size_t kReadEepromBytes = 5;  // where the memory bytes of the answer start
 
 // Packed engineer password: BCD digits, first digit in the high nibble, unused nibbles 0xF.
 // At most the first 6 characters count.
 std::array<uint8_t, 3> EncodePassword(const std::string& password);
 
-// TakeAccess with the engineer password. True when access was refused or failed (reported).
-bool TakeAccess(const DeviceLink& link, const std::string& password);
+// TakeAccess with the engineer password. True when access was granted; a refusal or a failure
+// has been reported.
+[[nodiscard]] bool TakeAccess(const DeviceLink& link, const std::string& password);
 
 // The frame of every user operation on the device: OpenPort, TakeAccess with the engineer
 // password, the operation, ClosePort in every case. `portOpened` runs once the port is open; the
 // window locks its pages and menus for the whole call (editor/device_run.h). A failed operation sets the progress bar back to 0.
 // Returns 0 on success, otherwise the failing step's nonzero result (reported).
-int RunWithAccess(ComPort& port, const std::string& password,
+[[nodiscard]] int RunWithAccess(ComPort& port, const std::string& password,
                   const std::function<void()>& portOpened,
                   const std::function<int(const DeviceLink&)>& operation);
 
@@ -132,6 +133,6 @@ void SendAtCommandMode(SerialPort& port);
 // "Режим AT комманд" while the terminal holds the port: the same frame joins the terminal's
 // outgoing bytes as one unit, so that typed keys never split it. False, with nothing sent,
 // when terminal mode is off or the whole frame does not fit behind the keys still waiting.
-bool SendAtCommandMode(ComPort& port);
+[[nodiscard]] bool SendAtCommandMode(ComPort& port);
 
 }  // namespace zv

@@ -39,16 +39,16 @@ class DeviceProgress {
 // protocol's addresses have 16 bits.
 constexpr uint32_t kWritableEnd = 0x10000;
 
-// AddressTable, then the 86 bytes of the table. False when it worked; failures are reported.
-bool ReadAddressTable(const DeviceLink& link, DeviceImage& image);
+// AddressTable, then the 86 bytes of the table. True when it worked; failures are reported.
+[[nodiscard]] bool ReadAddressTable(const DeviceLink& link, DeviceImage& image);
 
-// ReadEEPROM in chunks of at most 200 bytes. 0 success, 1 failure (reported).
-int ReadRegion(const DeviceLink& link, uint8_t* destination, uint32_t address, size_t length,
-               DeviceProgress& progress);
+// ReadEEPROM in chunks of at most 200 bytes. True when it worked; failures are reported.
+[[nodiscard]] bool ReadRegion(const DeviceLink& link, uint8_t* destination, uint32_t address,
+                              size_t length, DeviceProgress& progress);
 
 // WriteEEPROM in chunks of at most 50 bytes; the address must be a multiple of 1024.
-// 0 success, 1 failure (reported).
-int WriteRegion(const DeviceLink& link, uint32_t address, size_t length, const uint8_t* bytes,
-                DeviceProgress& progress);
+// True when it worked; failures are reported.
+[[nodiscard]] bool WriteRegion(const DeviceLink& link, uint32_t address, size_t length,
+                               const uint8_t* bytes, DeviceProgress& progress);
 
 }  // namespace zv

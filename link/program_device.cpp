@@ -56,11 +56,11 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
     return 1;
   }
   std::vector<uint8_t> segmentImage(kSegmentImageSize, 0);
-  if (ReadRegion(link, segmentImage.data(), segment, readBackEnd - segment, progress)) return 1;
+  if (!ReadRegion(link, segmentImage.data(), segment, readBackEnd - segment, progress)) return 1;
 
   if (c.General.Params(param::VoiceMessageCount) == 0) {
     uint8_t lengths[2 * kVoiceMessages] = {};
-    if (ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress)) return 1;
+    if (!ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress)) return 1;
     area::SetVoiceMessageLengths(c, lengths);
   }
 
@@ -79,7 +79,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
     }
     std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
   }
-  if (WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
+  if (!WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
 
   c.ConfigStamp = FormatStamp(now);
   if (options.UpdateTitle) options.UpdateTitle();

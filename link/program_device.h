@@ -21,12 +21,12 @@ constexpr size_t kSegmentImageSize = 5000;
 // 0 when the device has been programmed, 1 otherwise (every failure has been reported).
 // Refreshes DeviceSoftwareVersion, and VoiceMessageLengths when no voice message is counted;
 // sets ConfigStamp on success.
-int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options = {});
+[[nodiscard]] int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options = {});
 
 // The blocks programming would write, without a device. Fills `image` (one without blocks,
 // whose address table is set) and returns false when an area cannot be built (the reason has
 // been shown).
-bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
+[[nodiscard]] bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
                        const ProgramOptions& options, Feedback& feedback, const StampTime& now);
 
 }  // namespace zv

@@ -49,7 +49,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   }
   std::vector<uint8_t> readImage(end - base);
   progress.Start(int(readImage.size()));
-  if (ReadRegion(link, readImage.data(), base, readImage.size(), progress)) return 1;
+  if (!ReadRegion(link, readImage.data(), base, readImage.size(), progress)) return 1;
 
   // Decoded into a copy: a failure leaves the user's configuration untouched.
   Configuration read = c;

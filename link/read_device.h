@@ -20,13 +20,13 @@ struct ReadOptions {
 // 0 when the configuration has been read, 1 otherwise (every failure has been reported).
 // The configuration is replaced only when the whole image has been decoded; a failed read
 // leaves it as it was (DeviceSoftwareVersion excepted, which is refreshed as soon as known).
-int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
+[[nodiscard]] int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
                const ReadOptions& options = {});
 
 // Decodes a read image (memory from entry 2 on) into `c` with the given address table.
 // Throws DeviceDataError (AreaBelowBase for an area below entry 2) on memory it cannot
 // decode; returns false when the setup information could not be decompressed.
-bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceInfo& info,
+[[nodiscard]] bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceInfo& info,
                        const std::vector<uint8_t>& readImage, const DefaultsFile& defaults,
                        LineGains& gains);
 

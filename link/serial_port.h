@@ -40,7 +40,7 @@ class SerialPort {
   // Opens the port `name` ("COM1" … "COM8" or a device path, see docs/ports.md) exclusively and
   // applies `settings`. On CannotOpen `why` says what the system reported, in words a user can
   // act on (missing device, no permission, in use). A failed open leaves the port closed.
-  virtual PortOpenResult Open(const std::string& name, const LineSettings& settings,
+  [[nodiscard]] virtual PortOpenResult Open(const std::string& name, const LineSettings& settings,
                               std::string& why) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
@@ -49,10 +49,10 @@ class SerialPort {
   // Returns the number of bytes written (fewer on a write time-out or a failure).
   virtual size_t Write(const uint8_t* data, size_t count) = 0;
   // Reads up to `count` bytes under the read time-outs; returns how many arrived.
-  virtual size_t Read(uint8_t* data, size_t count) = 0;
+  [[nodiscard]] virtual size_t Read(uint8_t* data, size_t count) = 0;
   virtual void SetTimeouts(const PortTimeouts& timeouts) = 0;
   // The CTS line; false when the modem status cannot be queried (then nothing has changed).
-  virtual bool QueryCts(bool& cts) = 0;
+  [[nodiscard]] virtual bool QueryCts(bool& cts) = 0;
 };
 
 }  // namespace zv

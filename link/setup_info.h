@@ -29,12 +29,12 @@ std::vector<uint8_t> SetupInfoContent(const Configuration& c, const StampTime& n
 // The block: 0x03, 0xF1, the compressed length (high byte first), the compressed content and
 // 0xFF. Nothing when the content does not compress into kSetupInfoMax bytes or is larger than
 // reading accepts.
-std::optional<std::vector<uint8_t>> BuildSetupInfo(const Configuration& c, const StampTime& now);
+[[nodiscard]] std::optional<std::vector<uint8_t>> BuildSetupInfo(const Configuration& c, const StampTime& now);
 
 // Applies the blocks that follow the time events: `start` is the position after their 0xFF.
 // Returns false when a block cannot be decompressed (the caller warns); what was applied
 // before stays.
-bool ApplySetupInfo(Configuration& c, const std::vector<uint8_t>& image, size_t start);
+[[nodiscard]] bool ApplySetupInfo(Configuration& c, const std::vector<uint8_t>& image, size_t start);
 
 // Interprets one decompressed content.
 void ApplySetupContent(Configuration& c, const std::vector<uint8_t>& content);

@@ -41,7 +41,7 @@ int RunVoiceOperation(ComPort& port, const std::function<int(const DeviceLink&)>
 
 int ReadVoiceInfo(const DeviceLink& link, Configuration& c, int& lastRow) {
   DeviceImage image;
-  if (ReadAddressTable(link, image)) return kDeviceError;
+  if (!ReadAddressTable(link, image)) return kDeviceError;
   Answer answer;
   if (int r = ReadEeprom(link, image.Entry(entry::VoiceMessageLengths), 32, answer); r != 0)
     return r;

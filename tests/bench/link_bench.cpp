@@ -46,7 +46,7 @@ void Run(uint32_t baud, int baudIndex) {
   PosixSerialPort port;
   ComPort com(port, feedback);
   com.BaudIndex = baudIndex;
-  if (com.OpenPort() != 0 || TakeAccess(LinkOf(com), "")) std::exit(1);
+  if (com.OpenPort() != 0 || !TakeAccess(LinkOf(com), "")) std::exit(1);
   const DeviceLink link = LinkOf(com);
   std::vector<uint8_t> segment(4000, 0x5A);
 

@@ -4,6 +4,7 @@
 // Reading must end in a configuration or a message, never in a crash or a read out of bounds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "link/device_protocol.h"
@@ -72,12 +73,13 @@ struct Base {
     sim::SimDevice device(clock, settings);
     sim::SimPort port(device, clock);
     std::string why;
-    port.Open("COM1", {}, why);
     SilentFeedback feedback;
     DeviceLink link{port, feedback, clock};
-    TakeAccess(link, settings.Password);
     Configuration c = BaseConfiguration();
-    ProgramDevice(link, c);
+    // The harness reads back what a working programming run left in the memory.
+    if (port.Open("COM1", {}, why) != PortOpenResult::Ok || !TakeAccess(link, settings.Password) ||
+        ProgramDevice(link, c) != kDeviceOk)
+      std::abort();
     memory = device.Memory();
   }
 };
@@ -100,10 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   sim::SimPort port(device, clock);
   std::string why;
-  port.Open("COM1", {}, why);
+  if (port.Open("COM1", {}, why) != PortOpenResult::Ok) std::abort();
   SilentFeedback feedback;
   DeviceLink link{port, feedback, clock};
   Configuration c = BaseConfiguration();
-  ReadDevice(link, c, defaults);
+  // A refused memory ends in a message and the configuration as it was; both are fine here.
+  (void)ReadDevice(link, c, defaults);
   return 0;
 }

@@ -94,7 +94,7 @@ class TimeEventsDialogTest : public QObject {
     time_->setTime(QTime(14, 5, 33));
     QCOMPARE(added->text(0), U("03 14:05:00"));
     const zv::TimeEventRec& t = c.TimeEventList[0];
-    QCOMPARE((std::vector<int>{t.Words[1], t.Words[2], t.Words[3], t.Words[4]}),
+    QCOMPARE((std::vector<int>{t.Day(), t.Hour(), t.Minute(), t.TargetEvent()}),
              (std::vector<int>{3, 14, 5, 1}));
 
     QCOMPARE(MenuFor(added), (QStringList{U("Добавить время срабатывания"), "-", U("03 14:05:00: Удалить")}));

@@ -53,9 +53,9 @@ DefaultsFile Defaults() {
 struct Rig {
   explicit Rig(std::array<uint8_t, 4> info = {0x31, 14, 5, 6}) : device(clock, Settings(info)) {
     std::string why;
-    port.Open("COM1", {}, why);
+    EXPECT_EQ(port.Open("COM1", {}, why), PortOpenResult::Ok);
     port.SetTimeouts({100, 1, 100, 1, 1});
-    EXPECT_FALSE(TakeAccess(link, "1234"));
+    EXPECT_TRUE(TakeAccess(link, "1234"));
   }
   static sim::SimSettings Settings(std::array<uint8_t, 4> info) {
     sim::SimSettings s;
@@ -490,9 +490,8 @@ TEST(ProgramReadTest, RegionsGoInChunks) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
     DeviceProgress progress(rig.feedback);
     rig.port.Frames.clear();
-    int result = k.write ? WriteRegion(rig.link, 0x2000, bytes.size(), bytes.data(), progress)
-                         : ReadRegion(rig.link, bytes.data(), 0x2000, bytes.size(), progress);
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(k.write ? WriteRegion(rig.link, 0x2000, bytes.size(), bytes.data(), progress)
+                        : ReadRegion(rig.link, bytes.data(), 0x2000, bytes.size(), progress));
     std::vector<std::pair<uint32_t, int>> chunks;
     for (const auto& f : rig.port.Frames)
       chunks.push_back(k.write ? std::pair<uint32_t, int>{uint32_t(f[4] | f[5] << 8), f[6]}
@@ -502,7 +501,7 @@ TEST(ProgramReadTest, RegionsGoInChunks) {
   }
   std::vector<uint8_t> back(120);
   DeviceProgress progress(rig.feedback);
-  ASSERT_EQ(ReadRegion(rig.link, back.data(), 0x2000, back.size(), progress), 0);
+  ASSERT_TRUE(ReadRegion(rig.link, back.data(), 0x2000, back.size(), progress));
   for (size_t i = 0; i < back.size(); ++i) ASSERT_EQ(back[i], uint8_t(i * 7));
 
   struct Refusal {
@@ -514,7 +513,7 @@ TEST(ProgramReadTest, RegionsGoInChunks) {
   for (const Refusal& k : refusals) {
     rig.feedback.Messages.clear();
     std::vector<uint8_t> bytes(k.length);
-    EXPECT_EQ(WriteRegion(rig.link, k.address, k.length, bytes.data(), progress), 1);
+    EXPECT_FALSE(WriteRegion(rig.link, k.address, k.length, bytes.data(), progress));
     EXPECT_EQ(rig.feedback.LastText(), k.message);
   }
 }

@@ -57,15 +57,15 @@ class PtyLinkTest : public testing::Test {
 
 TEST_F(PtyLinkTest, AccessWithTheRightAndAWrongPassword) {
   ASSERT_EQ(com.OpenPort(), 0);
-  EXPECT_TRUE(TakeAccess(Link(), "1357"));
+  EXPECT_FALSE(TakeAccess(Link(), "1357"));
   EXPECT_EQ(feedback.LastText(), "TakeAccess: неверный пароль или ошибка доступа");
-  EXPECT_FALSE(TakeAccess(Link(), "2468"));
+  EXPECT_TRUE(TakeAccess(Link(), "2468"));
   EXPECT_EQ(feedback.Messages.size(), 1u);
 }
 
 TEST_F(PtyLinkTest, WrittenMemoryReadsBack) {
   ASSERT_EQ(com.OpenPort(), 0);
-  ASSERT_FALSE(TakeAccess(Link(), "2468"));
+  ASSERT_TRUE(TakeAccess(Link(), "2468"));
   Bytes bytes(120);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(255 - i);
   for (size_t at = 0; at < bytes.size(); at += kWriteChunk) {
@@ -200,7 +200,7 @@ TEST(VirelSim, ServesThroughItsLinkAndKeepsItsMemoryBetweenRuns) {
     PosixSerialPort port;
     ComPort com(port, feedback);
     ASSERT_EQ(com.OpenPort(), 0) << feedback.LastText();
-    ASSERT_FALSE(TakeAccess(LinkOf(com), "777"));
+    ASSERT_TRUE(TakeAccess(LinkOf(com), "777"));
     ASSERT_EQ(WriteEeprom(LinkOf(com), 0x0C00, bytes, 4), kDeviceOk);
     com.ClosePort();
     EXPECT_EQ(sim.Stop(), 0);

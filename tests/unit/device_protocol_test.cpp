@@ -103,7 +103,7 @@ TEST(Requests, TakeAccessSendsTheMarkerAndThePackedPassword) {
   test::RecordingFeedback feedback;
   const Bytes done = Framed({0x85});
   port.Incoming.assign(done.begin(), done.end());
-  EXPECT_FALSE(TakeAccess({port, feedback, clock}, "1234"));
+  EXPECT_TRUE(TakeAccess({port, feedback, clock}, "1234"));
   EXPECT_EQ(port.Written, BuildFrame(kCmdTakeAccess, Bytes{0x1F, 0x12, 0x34, 0xFF}.data(), 4));
 }
 

@@ -114,7 +114,7 @@ TEST_F(TransactionTest, AMissingDeviceIsReportedWellUnderASecond) {
 TEST_F(TransactionTest, FaultsCanTargetOneCommand) {
   device.Faults.Command = kCmdReadEeprom;
   device.Faults.LoseAnswers = 5;
-  EXPECT_FALSE(TakeAccess(Link(), "4321"));  // untouched
+  EXPECT_TRUE(TakeAccess(Link(), "4321"));  // untouched
   EXPECT_EQ(Read(0x0900, 4), kDeviceNoLink);
 }
 
@@ -127,10 +127,10 @@ TEST_F(TransactionTest, AnyCodeAndAnyLengthWhenNotExpected) {
 }
 
 TEST_F(TransactionTest, AccessWithTheRightAndAWrongPassword) {
-  EXPECT_TRUE(TakeAccess(Link(), "1234"));
+  EXPECT_FALSE(TakeAccess(Link(), "1234"));
   EXPECT_EQ(Texts(), std::vector<std::string>{"TakeAccess: неверный пароль или ошибка доступа"});
   EXPECT_FALSE(device.HasAccess());
-  EXPECT_FALSE(TakeAccess(Link(), "4321"));
+  EXPECT_TRUE(TakeAccess(Link(), "4321"));
   EXPECT_TRUE(device.HasAccess());
   EXPECT_EQ(feedback.Messages.size(), 1u);
 }
@@ -139,7 +139,7 @@ TEST_F(TransactionTest, WritesNeedAccessAndStayInsideMemory) {
   const uint8_t bytes[3] = {1, 2, 3};
   EXPECT_EQ(WriteEeprom(Link(), 0x0900, bytes, 3), kDeviceError);
   EXPECT_EQ(feedback.LastText(), "WriteEEPROM: неверный пароль или ошибка доступа");
-  ASSERT_FALSE(TakeAccess(Link(), "4321"));
+  ASSERT_TRUE(TakeAccess(Link(), "4321"));
   EXPECT_EQ(WriteEeprom(Link(), 0x0900, bytes, 3), kDeviceOk);
   EXPECT_EQ(Read(0x0900, 3), kDeviceOk);
   EXPECT_EQ(std::vector<uint8_t>(answer.begin() + 5, answer.begin() + 8), (std::vector<uint8_t>{1, 2, 3}));
@@ -153,9 +153,9 @@ TEST(TransactionLimits, AWriteBeyondTheEndOfMemoryIsRefused) {
   sim::SimDevice device(clock, settings);
   sim::SimPort port(device, clock);
   std::string why;
-  port.Open("COM1", {}, why);
+  EXPECT_EQ(port.Open("COM1", {}, why), PortOpenResult::Ok);
   const DeviceLink link{port, feedback, clock};
-  ASSERT_FALSE(TakeAccess(link, ""));
+  ASSERT_TRUE(TakeAccess(link, ""));
   const uint8_t bytes[10] = {};
   EXPECT_EQ(WriteEeprom(link, 8190, bytes, 10), kDeviceError);
   EXPECT_EQ(feedback.LastText(), "WriteEEPROM: недопустимые параметры комманды");

@@ -23,7 +23,7 @@ class SimTest : public testing::Test {
  protected:
   SimTest() {
     std::string why;
-    port.Open("COM1", {}, why);
+    EXPECT_EQ(port.Open("COM1", {}, why), PortOpenResult::Ok);
     port.SetTimeouts({100, 1, 100, 1, 1});
   }
   DeviceLink Link() { return {port, feedback, clock}; }
@@ -77,13 +77,13 @@ TEST_F(SimTest, DeviceInformationIsSettableAndReadOnlyOnTheWire) {
   device.SetDeviceInfo({0x33, 12, 7, 1});
   ASSERT_EQ(ReadEeprom(Link(), device.Entry(1), 4, answer), kDeviceOk);
   EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 9), (Bytes{0x33, 12, 7, 1}));
-  ASSERT_FALSE(TakeAccess(Link(), ""));
+  ASSERT_TRUE(TakeAccess(Link(), ""));
   const uint8_t info[4] = {0x30, 20, 0, 0};
   EXPECT_EQ(WriteEeprom(Link(), device.Entry(1), info, 4), kDeviceError);
 }
 
 TEST_F(SimTest, WholeMemoryIsReadableAndWritableInChunks) {
-  ASSERT_FALSE(TakeAccess(Link(), ""));
+  ASSERT_TRUE(TakeAccess(Link(), ""));
   Bytes pattern(200);
   for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + 3);
   for (uint16_t address : {uint16_t(0x0000), uint16_t(0x0800), uint16_t(0xFF38)}) {
@@ -235,7 +235,7 @@ TEST_F(SimTest, AtCommandModeTurnsTheLineIntoTheModemUntilTheNextFrame) {
   Send("AT+NONSENSE\r");
   EXPECT_NE(ReceivedText().find("ERROR"), std::string::npos);
   // The configurator's next device frame is answered as usual.
-  EXPECT_FALSE(TakeAccess(Link(), ""));
+  EXPECT_TRUE(TakeAccess(Link(), ""));
   EXPECT_FALSE(device.AtCommandMode());
   ASSERT_TRUE(port.QueryCts(cts));
   EXPECT_FALSE(cts);
