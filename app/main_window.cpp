@@ -133,6 +133,7 @@ void TForm1::BuildPages() {
   setCentralWidget(PageControl1);
 
   feedback_.SetProgressBar(TabSheet7->ProgressBar());
+  context_.EngineerPassword = [this] { return TabSheet7->Password(); };
   shownPage_ = static_cast<EditorPage*>(PageControl1->currentWidget());
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
   // Page changes by mouse and keyboard pass PageControl1Changing first.

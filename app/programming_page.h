@@ -34,6 +34,8 @@ class ProgrammingPage : public EditorPage {
   // "Версия ПО: v. major.minor" of the configuration's DeviceSoftwareVersion; hidden while
   // the major number is 0 (nothing learnt yet).
   void ShowDeviceVersion();
+  // The engineer password of Edit10 (Windows-1251); the users page takes access with it too.
+  std::string Password() const;
   // Shown: the terminal port opens again when it was open as the page was left; the version.
   void Shown() override;
   // Hidden: an open terminal port is closed and remembered.
@@ -86,7 +88,6 @@ class ProgrammingPage : public EditorPage {
   void ConfigurationReplaced();
 
  private:
-  std::string Password() const;
   // The hidden "VGR"/"VGT" numbers that programming writes and reading shows again.
   LineGains Gains() const;
   void ShowGains(const LineGains& gains);

@@ -3,6 +3,9 @@
 // file, the message seam, the shared popup menu, the shared typing flag of the editable
 // combo boxes, the one COM port, the lock of device runs and the dialogs. The main window owns
 // all of it for the whole run.
+#include <functional>
+#include <string>
+
 #include "model/configuration.h"
 #include "model/defaults_file.h"
 #include "model/feedback.h"
@@ -31,6 +34,9 @@ struct EditorContext {
   // Locks the window's pages and menus while a device operation runs (editor/device_run.h);
   // set by the main window.
   DeviceRunLock* DeviceRuns = nullptr;
+  // The engineer password of the programming page (Windows-1251), for operations that take
+  // access; set by the main window.
+  std::function<std::string()> EngineerPassword = {};
   // The dialogs; start-up sets this once they exist (after the main window and its pages).
   const DialogSet* Dialogs = nullptr;
 };

@@ -4,7 +4,8 @@
 
 #include "link/area_codecs.h"
 #include "link/device_protocol.h"
-#include "link/dial_string.h"
+#include "link/device_regions.h"
+#include "model/user_rules.h"
 
 namespace zv {
 namespace {
@@ -14,6 +15,44 @@ constexpr uint8_t kFreeSlot = 0x40;
 constexpr int kFlagsEntry = 10, kKeysEntry = 35, kPasswordsEntry = 20;
 
 }  // namespace
+
+std::array<uint8_t, kPasswordBytes> UserPasswordBytes(const UserRec& user) {
+  if (user.Name.empty() && HasKeptPassword(user)) {
+    const uint32_t kept = uint32_t(user.KeptPassword());
+    return {uint8_t(kept >> 16), uint8_t(kept >> 8), uint8_t(kept)};
+  }
+  return EncodePassword(user.Name);
+}
+
+void SetUserPasswordBytes(UserRec& user, const uint8_t* bytes) {
+  std::string digits;
+  for (int i = 0; i < 2 * kPasswordBytes; ++i) {
+    const int nibble = (bytes[i / 2] >> (i % 2 ? 0 : 4)) & 0xF;
+    if (nibble > 9) break;
+    digits += char('0' + nibble);
+  }
+  const auto packed = EncodePassword(digits);
+  if (std::equal(packed.begin(), packed.end(), bytes)) {
+    SetUserPassword(user, digits);
+  } else {
+    SetUserPassword(user, "");
+    user.KeptPassword() = int32_t(0x01000000u | uint32_t(bytes[0]) << 16 |
+                                  uint32_t(bytes[1]) << 8 | bytes[2]);
+  }
+}
+
+int ReadUserTables(const DeviceLink& link, UserTables& t) {
+  DeviceImage table;
+  if (ReadAddressTable(link, table)) return kDeviceError;
+  DeviceProgress progress(link.Messages);
+  progress.Start(int(t.Flags.size() + t.Keys.size() + t.Passwords.size()));
+  if (int r = ReadRegion(link, t.Flags.data(), table.Entry(kFlagsEntry), t.Flags.size(), progress))
+    return r;
+  if (int r = ReadRegion(link, t.Keys.data(), table.Entry(kKeysEntry), t.Keys.size(), progress))
+    return r;
+  return ReadRegion(link, t.Passwords.data(), table.Entry(kPasswordsEntry), t.Passwords.size(),
+                    progress);
+}
 
 UserTables EncodeUserTables(const std::vector<UserRec>& users) {
   UserTables t;
@@ -27,7 +66,7 @@ UserTables EncodeUserTables(const std::vector<UserRec>& users) {
     }
     t.Flags[size_t(slot)] = uint8_t(user->UserFlags());
     for (int i = 0; i < kKeyBytes; ++i) t.Keys[size_t(slot * kKeyBytes + i)] = uint8_t(user->KeyByte(i));
-    auto password = EncodePassword(user->Name);
+    const auto password = UserPasswordBytes(*user);
     std::copy(password.begin(), password.end(), t.Passwords.begin() + slot * kPasswordBytes);
   }
   return t;
@@ -44,7 +83,7 @@ std::vector<UserRec> DecodeUserTables(const UserTables& t) {
       u.KeyByte(i) = t.Keys[size_t(slot * kKeyBytes + i)];
       if (u.KeyByte(i) != 0) u.KeyPresent() = 1;
     }
-    u.Name = UnpackDialString(&t.Passwords[size_t(slot * kPasswordBytes)], kPasswordBytes, 0xF);
+    SetUserPasswordBytes(u, &t.Passwords[size_t(slot * kPasswordBytes)]);
     users.push_back(u);
   };
   add(kEngineer);

@@ -114,6 +114,10 @@ struct UserRec : NamedBlock {  // the name holds the password
   ZV_WORD(KeyPresent, 3)
   int32_t& KeyByte(int i) { return Words[kFirstKeyByte + i]; }  // i 0..5
   int32_t KeyByte(int i) const { return Words[kFirstKeyByte + i]; }
+  ZV_WORD(Reserved, 10)  // shown in front of the key code
+  // A password the device holds that is no digits: 0x01 followed by its three bytes (0 when
+  // none), kept so that programming writes it back unchanged.
+  ZV_WORD(KeptPassword, 11)
 };
 
 struct RemoteCtrlRec : NamedBlock {  // the name holds the command's password

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/clock.h"
 #include "sim/pty_server.h"
@@ -40,6 +41,9 @@ const char* const kUsage = R"(usage: virel-sim [options]
   --memory-size N        memory size in bytes (default 98304, 8192 to 1048576)
   --baud N               pace bytes at N baud, 10 bit times each (default: no pacing)
   --key HEX              a touch-memory key (12 hex digits) is at the reader
+  --key-once HEX         the same key, taken away after its first read
+  --user N:FLAGS[:KEY[:PASSWORD]]   seed user slot N (1..32): flags byte, key (12 hex digits),
+                         password bytes (6 hex digits, as the device keeps them); repeatable
   --voice-id N           voice chip device ID (default 0xC0: last row 1215)
   --row-ms N             voice chip time per row in ms (default 125)
   --dial-up              a GSM modem in front of the device (loader's remote mode)
@@ -60,9 +64,9 @@ Faults (counted ones apply to --fault-command only, when given):
   --voice-errors N  --voice-error-after N (status reads)  --voice-never-powers
   --voice-never-finishes
 Every voice-chip operation but status reads is traced on standard error ("voice: erase 16..40").
-Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "nokey",
-"info TYPE LEVEL MAJ MIN", "say TEXT" and "burst N" (the modem talks on its own while
-AT-command mode is on), "quit".
+Numbers may be decimal or 0x-hex. Commands on standard input: "key HEX", "keyonce HEX",
+"nokey", "user N FLAGS [KEY [PASSWORD]]", "info TYPE LEVEL MAJ MIN", "say TEXT" and "burst N"
+(the modem talks on its own while AT-command mode is on), "quit".
 )";
 
 bool ParseNumber(const std::string& text, long& value) {
@@ -72,14 +76,38 @@ bool ParseNumber(const std::string& text, long& value) {
   return !text.empty() && *end == '\0' && errno == 0;
 }
 
-bool ParseKey(const std::string& hex, std::array<uint8_t, 6>& key) {
-  if (hex.size() != 12) return false;
-  for (size_t i = 0; i < 6; ++i) {
+bool ParseHexBytes(const std::string& hex, uint8_t* out, size_t count) {
+  if (hex.size() != 2 * count) return false;
+  for (size_t i = 0; i < count; ++i) {
     long v = 0;
     if (!ParseNumber("0x" + hex.substr(2 * i, 2), v)) return false;
-    key[i] = uint8_t(v);
+    out[i] = uint8_t(v);
   }
   return true;
+}
+
+bool ParseKey(const std::string& hex, std::array<uint8_t, 6>& key) {
+  return ParseHexBytes(hex, key.data(), key.size());
+}
+
+// One user slot: N FLAGS [KEY [PASSWORD]]; a missing key is zeros, a missing password FF FF FF.
+bool SeedUser(const std::vector<std::string>& words, zv::sim::SimDevice& device) {
+  long number = 0, flags = 0;
+  std::array<uint8_t, 6> key{};
+  std::array<uint8_t, 3> password{0xFF, 0xFF, 0xFF};
+  if (words.size() < 2 || words.size() > 4 || !ParseNumber(words[0], number) ||
+      !ParseNumber(words[1], flags) || flags < 0 || flags > 255)
+    return false;
+  if (words.size() > 2 && !ParseKey(words[2], key)) return false;
+  if (words.size() > 3 && !ParseHexBytes(words[3], password.data(), password.size())) return false;
+  return device.SeedUser(int(number), uint8_t(flags), key, password);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
 }
 
 bool WriteProgram(const std::string& path, const std::vector<uint8_t>& program) {
@@ -107,12 +135,15 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
   std::istringstream words(line);
   std::string verb;
   words >> verb;
-  if (verb == "key") {
+  if (verb == "key" || verb == "keyonce") {
     std::string hex;
     words >> hex;
     std::array<uint8_t, 6> key{};
     if (ParseKey(hex, key)) {
-      device.PresentKey(key);
+      if (verb == "key")
+        device.PresentKey(key);
+      else
+        device.PresentKeyOnce(key);
       std::cout << "key presented" << std::endl;
     } else {
       std::cout << "key needs 12 hex digits" << std::endl;
@@ -120,6 +151,11 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
   } else if (verb == "nokey") {
     device.RemoveKey();
     std::cout << "key removed" << std::endl;
+  } else if (verb == "user") {
+    std::vector<std::string> fields;
+    for (std::string w; words >> w;) fields.push_back(w);
+    std::cout << (SeedUser(fields, device) ? "user set" : "user N FLAGS [KEY [PASSWORD]]")
+              << std::endl;
   } else if (verb == "info") {
     std::array<uint8_t, 4> info{};
     for (auto& b : info) {
@@ -148,7 +184,8 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
   } else if (verb == "quit") {
     stopRequested = true;
   } else if (!verb.empty()) {
-    std::cout << "commands: key HEX, nokey, info TYPE LEVEL MAJ MIN, say TEXT, burst N, quit"
+    std::cout << "commands: key HEX, keyonce HEX, nokey, user N FLAGS [KEY [PASSWORD]], "
+                 "info TYPE LEVEL MAJ MIN, say TEXT, burst N, quit"
               << std::endl;
   }
 }
@@ -158,6 +195,7 @@ void Command(const std::string& line, zv::sim::SimDevice& device) {
 int main(int argc, char** argv) {
   using namespace zv::sim;
   std::map<std::string, std::string> options;
+  std::vector<std::string> userSeeds;
   std::map<std::string, bool> flags{{"--dial-up", false},
                                     {"--sim-puk", false},
                                     {"--no-ath-answer", false},
@@ -172,6 +210,8 @@ int main(int argc, char** argv) {
     }
     if (flags.count(arg)) {
       flags[arg] = true;
+    } else if (arg == "--user" && i + 1 < argc) {
+      userSeeds.push_back(argv[++i]);
     } else if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
       options[arg] = argv[++i];
     } else {
@@ -184,6 +224,7 @@ int main(int argc, char** argv) {
   FaultPlan faults;
   std::optional<std::array<uint8_t, 4>> info;
   std::optional<std::array<uint8_t, 6>> key;
+  bool keyOnce = false;
   long voiceId = -1, rowMs = -1, voiceErrors = 0, voiceErrorAfter = -1, baud = 0;
   std::string linkPath, memoryPath, programPath, tracePath;
   BootFaults bootFaults;
@@ -244,12 +285,13 @@ int main(int argc, char** argv) {
       settings.MemorySize = size_t(v);
     } else if (name == "--baud") {
       ok &= number(name, baud);
-    } else if (name == "--key") {
+    } else if (name == "--key" || name == "--key-once") {
       std::array<uint8_t, 6> k{};
       if (ParseKey(value, k)) {
         key = k;
+        keyOnce = name == "--key-once";
       } else {
-        std::cerr << "virel-sim: --key takes 12 hex digits\n";
+        std::cerr << "virel-sim: " << name << " takes 12 hex digits\n";
         ok = false;
       }
     } else if (name == "--voice-id") {
@@ -330,7 +372,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (info) device.SetDeviceInfo(*info);
-  if (key) device.PresentKey(*key);
+  if (key) keyOnce ? device.PresentKeyOnce(*key) : device.PresentKey(*key);
+  for (const std::string& seed : userSeeds) {
+    if (!SeedUser(Split(seed, ':'), device)) {
+      std::cerr << "virel-sim: --user takes N:FLAGS[:KEY[:PASSWORD]] with N 1..32\n";
+      return 2;
+    }
+  }
   if (voiceId >= 0) device.Voice().DeviceId = uint8_t(voiceId);
   if (rowMs >= 0) device.Voice().RowMs = uint32_t(rowMs);
   device.Voice().CommandErrors = int(voiceErrors);

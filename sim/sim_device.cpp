@@ -35,6 +35,19 @@ SimDevice::SimDevice(Clock& clock, SimSettings settings)
 
 uint16_t SimDevice::TableAddress() const { return kTableAddress; }
 
+bool SimDevice::SeedUser(int number, uint8_t flags, const std::array<uint8_t, 6>& key,
+                         const std::array<uint8_t, 3>& password) {
+  constexpr int kFlagsEntry = 10, kKeysEntry = 35, kPasswordsEntry = 20;
+  if (number < 1 || number > 32) return false;
+  const size_t slot = size_t(number - 1);
+  memory_[Entry(kFlagsEntry) + slot] = flags;
+  std::copy(key.begin(), key.end(), memory_.begin() + std::ptrdiff_t(Entry(kKeysEntry) + slot * 6));
+  std::copy(password.begin(), password.end(),
+            memory_.begin() + std::ptrdiff_t(Entry(kPasswordsEntry) + slot * 3));
+  changed_ = true;
+  return true;
+}
+
 uint16_t SimDevice::Entry(int n) const {
   const size_t at = TableAddress() + 2 * size_t(n - 1);
   return uint16_t(memory_[at] | memory_[at + 1] << 8);
@@ -274,6 +287,7 @@ std::vector<uint8_t> SimDevice::Carry(uint8_t code, const uint8_t* data, size_t 
       if (!key_) return DeviceError(code, kErrorSilent);  // no key at the reader yet
       std::vector<uint8_t> body{kAnswerData};
       body.insert(body.end(), key_->begin(), key_->end());
+      if (keyOnce_) key_.reset();
       return body;
     }
     case kCmdRestart:

@@ -96,8 +96,21 @@ class SimDevice {
   void SetDeviceInfo(const std::array<uint8_t, 4>& info);
 
   // The touch-memory reader.
-  void PresentKey(const std::array<uint8_t, 6>& key) { key_ = key; }
+  void PresentKey(const std::array<uint8_t, 6>& key) {
+    key_ = key;
+    keyOnce_ = false;
+  }
+  // A key that is read once and then taken away from the reader.
+  void PresentKeyOnce(const std::array<uint8_t, 6>& key) {
+    key_ = key;
+    keyOnce_ = true;
+  }
   void RemoveKey() { key_.reset(); }
+
+  // Writes user slot `number` (1..32) of the three user tables: its flags, six key bytes and
+  // three password bytes as the device keeps them. False for a number outside 1..32.
+  bool SeedUser(int number, uint8_t flags, const std::array<uint8_t, 6>& key,
+                const std::array<uint8_t, 3>& password);
 
   SimVoiceChip& Voice() { return voice_; }
   SimModem& Modem() { return modem_; }
@@ -124,6 +137,7 @@ class SimDevice {
   Input input_ = Input::Idle;
   bool access_ = false, atMode_ = false, changed_ = false;
   std::optional<std::array<uint8_t, 6>> key_;
+  bool keyOnce_ = false;
   SimVoiceChip voice_;
   SimModem modem_;
   SimBootLoader boot_;
