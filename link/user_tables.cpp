@@ -43,15 +43,15 @@ void SetUserPasswordBytes(UserRec& user, const uint8_t* bytes) {
 
 int ReadUserTables(const DeviceLink& link, UserTables& t) {
   DeviceImage table;
-  if (ReadAddressTable(link, table)) return kDeviceError;
+  if (!ReadAddressTable(link, table)) return kDeviceError;
   DeviceProgress progress(link.Messages);
   progress.Start(int(t.Flags.size() + t.Keys.size() + t.Passwords.size()));
-  if (int r = ReadRegion(link, t.Flags.data(), table.Entry(kFlagsEntry), t.Flags.size(), progress))
-    return r;
-  if (int r = ReadRegion(link, t.Keys.data(), table.Entry(kKeysEntry), t.Keys.size(), progress))
-    return r;
-  return ReadRegion(link, t.Passwords.data(), table.Entry(kPasswordsEntry), t.Passwords.size(),
-                    progress);
+  const bool read =
+      ReadRegion(link, t.Flags.data(), table.Entry(kFlagsEntry), t.Flags.size(), progress) &&
+      ReadRegion(link, t.Keys.data(), table.Entry(kKeysEntry), t.Keys.size(), progress) &&
+      ReadRegion(link, t.Passwords.data(), table.Entry(kPasswordsEntry), t.Passwords.size(),
+                 progress);
+  return read ? kDeviceOk : kDeviceError;
 }
 
 UserTables EncodeUserTables(const std::vector<UserRec>& users) {
