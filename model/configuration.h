@@ -48,6 +48,7 @@ struct GeneralSettings {
   uint8_t& PriorityDialTime() { return Bytes[10]; }
   uint8_t& LineDialDelay() { return Bytes[11]; }
   uint8_t& LineFlags() { return Bytes[12]; }
+  uint8_t LineFlags() const { return Bytes[12]; }
   uint8_t& ServiceFlags() { return Bytes[13]; }
   int32_t OperatorProfile() const { return int32_t(GetLe32(&Bytes[16])); }
   void SetOperatorProfile(int32_t v) { SetLe32(&Bytes[16], uint32_t(v)); }
