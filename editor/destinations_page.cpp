@@ -1,32 +1,599 @@
 #include "editor/destinations_page.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/dest_settings_dialog.h"
+#include "editor/dest_tree.h"
+#include "editor/dialog_set.h"
+#include "editor/editable_combo.h"
+#include "editor/popup_menu.h"
 #include "editor/qt_text.h"
+#include "model/destination_removal.h"
+#include "model/destination_rules.h"
+#include "model/phone_rules.h"
 
 namespace zv {
+namespace {
+
+constexpr int kVoiceRepeatChoices = 8;
+constexpr uint8_t kCellularBit = 0x80;
+constexpr const char* kHintNode = "Правый клик";
+constexpr const char* kDisabledPhoneStyle = "QCheckBox { background-color: rgb(160, 160, 164); }";
+
+QCheckBox* FlagBox(const char* name, const char* caption, QWidget* parent) {
+  return Named(new QCheckBox(U(caption), parent), name);
+}
+
+QLineEdit* NameEdit(const char* name, QWidget* parent) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  edit->setMaxLength(int(kMaxNameLength));  // one Windows-1251 byte per character
+  RefuseOutsideCp1251(edit);
+  return edit;
+}
+
+// A phone's number or prefix: at most 10 characters of the device's phone alphabet.
+QLineEdit* DialEdit(const char* name, QWidget* parent) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  edit->setMaxLength(int(kMaxDialLength));
+  RefuseOutsideCp1251(edit, [](const QString& text) { return DialText(text.toStdU32String()).has_value(); });
+  return edit;
+}
+
+QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
+  auto* box = Named(new QComboBox(parent), name);
+  for (const char* item : items) box->addItem(U(item));
+  return box;
+}
+
+}  // namespace
 
 DestinationsPage::DestinationsPage(EditorContext& context, QWidget* parent)
     : EditorPage(context, "TabSheet2", "Адресаты", parent) {
-  ComboBox8 = Named(new QComboBox(this), "ComboBox8");
-  ComboBox8->setEditable(true);
-  auto* layout = new QVBoxLayout(this);
+  Dest = Named(new DestTree(this), "Dest");
+  BuildDestGroup();
+  BuildFhoneGroup();
+
+  auto* options = new QWidget(this);
+  auto* stack = new QGridLayout(options);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->addWidget(DestGroup, 0, 0);
+  stack->addWidget(FhoneGroup, 0, 0);  // lies over DestGroup while a phone is selected
+  stack->setRowStretch(1, 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(Dest, 2);
+  layout->addWidget(options, 3);
+
+  BindHandlers();
+  DestGroup->hide();
+  FhoneGroup->hide();
+}
+
+void DestinationsPage::BuildDestGroup() {
+  DestGroup = Named(new QGroupBox(U("Настройки адресата:"), this), "DestGroup");
+  Edit26 = NameEdit("Edit26", DestGroup);
+  CheckBox11 = FlagBox("CheckBox11", "Разрешение объединения SMS сообщений", DestGroup);
+  CheckBox12 = FlagBox("CheckBox12", "Отправка одной SMS за сеанс", DestGroup);
+  CheckBox13 = FlagBox("CheckBox13", "Разделение цифровых параметров в SMS", DestGroup);
+  CheckBox14 = FlagBox("CheckBox14", "Добавление к SMS информационного заголовка", DestGroup);
+  CheckBox16 = FlagBox("CheckBox16", "При новом событии возврат к доставке по первому телефону адресата", DestGroup);
+  CheckBox15 = FlagBox("CheckBox15", "Проверка доступности абонента (предварительным вызовом)", DestGroup);
+  ComboBox7 = DropDown("ComboBox7", DestGroup, {"без подтверждения", "с подтвержением", "с предварительным вызовом"});
+  Label31 = Named(new QLabel(U("Время ожидания  подтверждения:"), DestGroup), "Label31");
+  ComboBox21 = DropDown("ComboBox21", DestGroup, {"30", "60", "120", "180"});
+  ComboBox31 = DropDown("ComboBox31", DestGroup,
+                        {"не ограничено", "16 минут", "32 минуты", "1 час", "4 часа", "8 часов", "12 часов", "сутки"});
+
+  auto* layout = new QVBoxLayout(DestGroup);
+  layout->addWidget(new QLabel(U("Название адресата:"), DestGroup));
+  layout->addWidget(Edit26);
+  for (QCheckBox* box : {CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox16}) layout->addWidget(box);
+  layout->addWidget(new QLabel(U("Режим доставки SMS"), DestGroup));
+  layout->addWidget(ComboBox7);
+  layout->addWidget(CheckBox15);
+  auto* wait = new QHBoxLayout;
+  wait->addWidget(Label31);
+  wait->addWidget(ComboBox21);
+  wait->addStretch();
+  layout->addLayout(wait);
+  layout->addWidget(new QLabel(U("Ограничение времени доставки сообщений по адресату:"), DestGroup));
+  layout->addWidget(ComboBox31);
+  layout->addStretch();
+}
+
+void DestinationsPage::BuildFhoneGroup() {
+  FhoneGroup = Named(new QGroupBox(U("Настройки телефона адресата:"), this), "FhoneGroup");
+  FhoneGroup->setAutoFillBackground(true);
+  Edit25 = NameEdit("Edit25", FhoneGroup);
+  Edit5 = DialEdit("Edit5", FhoneGroup);
+  Edit6 = DialEdit("Edit6", FhoneGroup);
+  Edit7 = DialEdit("Edit7", FhoneGroup);
+  ComboBox5 = DropDown("ComboBox5", FhoneGroup,
+                       {"Отсутствует", "Contact-ID", "Речь", "Sms - текст", "Gsm Data", "Уведомление (Data mode)",
+                        "Уведомление (Voice mode)", "CUSD запрос", "GSM data (универ. сервер)"});
+  ComboBox6 = DropDown("ComboBox6", FhoneGroup,
+                       {"Отсутствует", "Contact-ID", "Сорвел-Т", "Речь", "Сорвел-Т (универ. сервер)"});
+  auto* channel = new QGroupBox(U("Основной канал передачи:"), FhoneGroup);
+  RadioButton2 = Named(new QRadioButton(U("Сотовый"), channel), "RadioButton2");
+  RadioButton1 = Named(new QRadioButton(U("Проводной"), channel), "RadioButton1");
+  auto* channelLayout = new QHBoxLayout(channel);
+  channelLayout->addWidget(RadioButton2);
+  channelLayout->addWidget(RadioButton1);
+  channelLayout->addStretch();
+  CheckBox17 = FlagBox("CheckBox17", "Определение сигнала \"Занято\"", FhoneGroup);
+  CheckBox18 = FlagBox("CheckBox18", "Ожидание снятия трубки", FhoneGroup);
+  CheckBox19 = FlagBox("CheckBox19", "Телефон отключен", FhoneGroup);
+  QFont bold = CheckBox19->font();
+  bold.setBold(true);
+  CheckBox19->setFont(bold);
+  ComboBox8 = Named(new QComboBox(FhoneGroup), "ComboBox8");
+
+  auto* layout = new QVBoxLayout(FhoneGroup);
+  auto* fields = new QFormLayout;
+  fields->addRow(U("Название телефона:"), Edit25);
+  fields->addRow(U("Номер телефона"), Edit5);
+  fields->addRow(U("Префикс для сотового канала"), Edit6);
+  fields->addRow(U("Префикс для телефонной линии"), Edit7);
+  layout->addLayout(fields);
+  layout->addWidget(channel);
+  auto* formats = new QFormLayout;
+  formats->addRow(U("Формат Gsm:"), ComboBox5);
+  formats->addRow(U("Формат Line:"), ComboBox6);
+  layout->addLayout(formats);
+  layout->addWidget(CheckBox17);
+  layout->addWidget(CheckBox18);
+  layout->addWidget(CheckBox19);
+  layout->addWidget(new QLabel(U("Число  повторов голосовых сообщений"), FhoneGroup));
   layout->addWidget(ComboBox8, 0, Qt::AlignLeft);
   layout->addStretch();
 }
 
-void DestinationsPage::Refresh() { FillVoiceRepeatList(0); }
+void DestinationsPage::BindHandlers() {
+  Dest->AcceptsDrop = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+    return DestDragOver(dragged, target);
+  };
+  Dest->Dropped = [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) { DestEndDrag(dragged, target); };
+  Dest->DragEnded = [this] { DragEnded(); };
+  Dest->Edited = [this](QTreeWidgetItem* item, const QString& text) { DestEdited(item, text); };
+  connect(Dest, &QTreeWidget::currentItemChanged, this, [this] { DestChange(); });
+  connect(Dest, &QWidget::customContextMenuRequested, this, &DestinationsPage::DestContextPopup);
+
+  // Destination options.
+  connect(Edit26, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const Selection s = Selected();
+    const std::optional<std::string> name = ToCp1251(text);
+    if (!s.Valid() || !name) return;
+    Config().DestinationList[size_t(s.Dest)].Name = *name;
+    Dest->topLevelItem(s.Dest)->setText(0, text);
+  });
+  auto destFlags = [this] { return SelectedDestFlags(); };
+  bind_.Flag(CheckBox11, destFlags, 7);
+  bind_.Flag(CheckBox12, destFlags, 5);
+  bind_.Flag(CheckBox13, destFlags, 4);
+  bind_.Flag(CheckBox14, destFlags, 3);
+  bind_.Flag(CheckBox16, destFlags, 2);
+  bind_.Flag(CheckBox15, destFlags, 1);
+  connect(ComboBox7, &QComboBox::activated, this, [this](int mode) {
+    uint8_t* flags = SelectedDestFlags();
+    if (!flags || mode < 0) return;
+    SetDeliveryMode(*flags, mode);
+    ShowDeliveryMode(mode);
+  });
+  connect(ComboBox31, &QComboBox::activated, this, [this](int index) {
+    if (DestinationRec* d = SelectedDestination(); d && index >= 0) d->SetDeliveryLimit(DeliveryLimitCode(index));
+  });
+  EditableCombo::Behaviour wait;
+  wait.Commit = [this](const QString& text) { CommitConfirmWait(text); };
+  wait.Show = [this] { ShowConfirmWait(); };
+  wait.AcceptsKey = EditableCombo::DigitKey;
+  EditableCombo::Attach(ComboBox21, context_.ComboEditing, std::move(wait));
+
+  // Phone options.
+  connect(Edit25, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const Selection s = Selected();
+    const std::optional<std::string> name = ToCp1251(text);
+    if (s.Phone < 0 || !name) return;
+    Config().DestinationList[size_t(s.Dest)].Phones[size_t(s.Phone)].Name = *name;
+    Dest->topLevelItem(s.Dest)->child(s.Phone)->setText(0, text);
+  });
+  connect(Edit5, &QLineEdit::textEdited, this, [this] { StoreDialText(Edit5, &PhoneRec::Dial); });
+  connect(Edit6, &QLineEdit::textEdited, this, [this] { StoreDialText(Edit6, &PhoneRec::GsmPrefix); });
+  connect(Edit7, &QLineEdit::textEdited, this, [this] { StoreDialText(Edit7, &PhoneRec::LinePrefix); });
+  auto phoneFlags = [this] { return SelectedPhoneFlags(); };
+  auto recheck = [this] { CheckPhoneAvailability(); };
+  bind_.Flag(CheckBox17, phoneFlags, 6, recheck);
+  bind_.Flag(CheckBox18, phoneFlags, 4, recheck);
+  bind_.Flag(CheckBox19, phoneFlags, 5, recheck);
+  auto* channel = new QButtonGroup(this);
+  channel->addButton(RadioButton2);
+  channel->addButton(RadioButton1);
+  connect(channel, &QButtonGroup::buttonClicked, this, [this] {
+    if (uint8_t* flags = SelectedPhoneFlags())
+      *flags = RadioButton2->isChecked() ? uint8_t(*flags | kCellularBit) : uint8_t(*flags & ~kCellularBit);
+  });
+  connect(ComboBox5, &QComboBox::activated, this, [this](int index) {
+    PhoneRec* phone = SelectedPhone();
+    if (!phone || index < 0) return;
+    SetGsmFormat(*phone, GsmFormatCodeOf(index));
+    ShowFormats(*phone);
+    CheckPhoneAvailability();
+  });
+  connect(ComboBox6, &QComboBox::activated, this, [this](int index) {
+    PhoneRec* phone = SelectedPhone();
+    if (!phone || index < 0) return;
+    SetLineFormat(*phone, index);
+    ShowFormats(*phone);
+    CheckPhoneAvailability();
+  });
+  // ComboBox8 offers the repeat counts; typing a number replaces the count of the entry that
+  // was selected (a value shared by every phone choosing it).
+  EditableCombo::Behaviour repeat;
+  repeat.Commit = [this](const QString& text) { CommitVoiceRepeat(text); };
+  repeat.Show = [this] {
+    voiceEntry_ = 0;
+    ShowVoiceRepeat();
+  };
+  repeat.AcceptsKey = [this](QChar key) { return key.isDigit() && (voiceEntry_ || ComboBox8->currentIndex() >= 0); };
+  repeat.StartValue = [this] {
+    voiceEntry_ = ComboBox8->currentIndex() + 1;
+    return std::max(voiceEntry_, 1);
+  };
+  EditableCombo::Attach(ComboBox8, context_.ComboEditing, std::move(repeat));
+}
+
+// --- Selection ---
+
+DestinationsPage::Selection DestinationsPage::NodeOf(QTreeWidgetItem* item) const {
+  const auto& list = context_.Config.DestinationList;
+  if (!item || list.empty()) return {};  // nothing, or the hint node
+  QTreeWidgetItem* parent = item->parent();
+  const int dest = Dest->indexOfTopLevelItem(parent ? parent : item);
+  if (dest < 0 || size_t(dest) >= list.size()) return {};
+  if (!parent) return {dest, -1};
+  const int phone = parent->indexOfChild(item);
+  if (phone < 0 || size_t(phone) >= list[size_t(dest)].Phones.size()) return {};
+  return {dest, phone};
+}
+
+DestinationsPage::Selection DestinationsPage::Selected() const { return NodeOf(Dest->currentItem()); }
+
+DestinationRec* DestinationsPage::SelectedDestination() {
+  const Selection s = Selected();
+  return s.Valid() ? &Config().DestinationList[size_t(s.Dest)] : nullptr;
+}
+
+PhoneRec* DestinationsPage::SelectedPhone() {
+  const Selection s = Selected();
+  return s.Phone >= 0 ? &Config().DestinationList[size_t(s.Dest)].Phones[size_t(s.Phone)] : nullptr;
+}
+
+uint8_t* DestinationsPage::SelectedDestFlags() {
+  DestinationRec* d = SelectedDestination();
+  return d ? &d->DestFlags() : nullptr;
+}
+
+uint8_t* DestinationsPage::SelectedPhoneFlags() {
+  PhoneRec* p = SelectedPhone();
+  return p ? &p->PhoneFlags() : nullptr;
+}
+
+// --- Tree ---
+
+void DestinationsPage::Refresh() {
+  RebuildDestTree();
+  FillVoiceRepeatList(0);
+}
+
+void DestinationsPage::Shown() {
+  if (const Selection s = Selected(); s.Valid()) ShowDestSettings(s.Dest, s.Phone);
+}
+
+void DestinationsPage::RebuildDestTree() {
+  DestGroup->hide();
+  FhoneGroup->hide();
+  const QSignalBlocker block(Dest);
+  Dest->clear();
+  for (const DestinationRec& d : Config().DestinationList) AddDestNode(d);
+  if (Config().DestinationList.empty()) {
+    auto* hint = new QTreeWidgetItem(Dest, {U(kHintNode)});
+    hint->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+  Dest->setCurrentItem(nullptr);
+}
+
+QTreeWidgetItem* DestinationsPage::AddDestNode(const DestinationRec& destination) {
+  constexpr Qt::ItemFlags kNode = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+  auto* root = new QTreeWidgetItem(Dest, {FromCp1251(destination.Name)});
+  root->setFlags(kNode | Qt::ItemIsDropEnabled);
+  for (const PhoneRec& phone : destination.Phones) {
+    auto* child = new QTreeWidgetItem(root, {FromCp1251(phone.Name)});
+    child->setFlags(kNode | Qt::ItemIsDropEnabled);
+  }
+  root->setExpanded(true);
+  return root;
+}
+
+void DestinationsPage::DestChange() {
+  const Selection s = Selected();
+  if (s.Valid()) {
+    ShowDestSettings(s.Dest, s.Phone);
+  } else {
+    DestGroup->hide();
+    FhoneGroup->hide();
+  }
+}
+
+void DestinationsPage::DestContextPopup(const QPoint& pos) {
+  const Selection s = Selected();
+  std::vector<PopupItem> items;
+  if (Dest->currentItem() && Config().DestinationList.empty()) {
+    items = {{U("Добавить адресат"), [this] { AddDestClick(); }}};
+  } else if (s.Valid()) {
+    const DestinationRec& d = Config().DestinationList[size_t(s.Dest)];
+    const PopupItem addPhone{FromCp1251(d.Name) + U(" : добавить телефон."), [this] { AddFhoneClick(); }};
+    if (s.Phone < 0) {
+      items = {{U("Добавить адресат"), [this] { AddDestClick(); }},
+               {U("Удалить адресат"), [this] { DelDestClick(); }},
+               {U("Удалить все адресаты"), [this] { DelAllDestClick(); }},
+               {U("Переименовать адресат"), [this] { EditClick(); }},
+               {"-", {}},
+               addPhone};
+    } else {
+      // A destination keeps at least one phone: programming leaves out a destination without
+      // phones, which would shift the routing of every destination after it.
+      if (d.Phones.size() > 1)
+        items.push_back({FromCp1251(d.Phones[size_t(s.Phone)].Name) + U(" : удалить телефон."),
+                         [this] { DelFhoneClick(); }});
+      items.push_back({U("Переименовать телефон"), [this] { EditClick(); }});
+      items.push_back({"-", {}});
+      items.push_back(addPhone);
+    }
+  }
+  if (items.empty()) {
+    FillPopupMenu(context_.DestMenu, {});
+    return;
+  }
+  ShowPopupMenu(context_.DestMenu, items, Dest->viewport()->mapToGlobal(pos));
+}
+
+void DestinationsPage::DestEdited(QTreeWidgetItem* item, const QString& text) {
+  const Selection s = NodeOf(item);
+  const std::optional<std::string> name = ToCp1251(text);
+  if (!s.Valid() || !name) return;
+  DestinationRec& d = Config().DestinationList[size_t(s.Dest)];
+  if (s.Phone < 0) {
+    d.Name = *name;
+    d.SetAutoNo(0);
+  } else {
+    d.Phones[size_t(s.Phone)].Name = *name;
+    d.Phones[size_t(s.Phone)].SetAutoNo(0);
+  }
+  if (s.Dest == Selected().Dest) ShowDestSettings(Selected().Dest, Selected().Phone);
+}
+
+bool DestinationsPage::DestDragOver(QTreeWidgetItem* dragged, QTreeWidgetItem* target) const {
+  const Selection from = NodeOf(dragged), to = NodeOf(target);
+  if (!from.Valid() || !to.Valid()) return false;
+  if (from.Phone < 0) return to.Phone < 0;
+  return to.Phone >= 0 && to.Dest == from.Dest;
+}
+
+void DestinationsPage::DestEndDrag(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+  if (DestDragOver(dragged, target)) {
+    const Selection from = NodeOf(dragged), to = NodeOf(target);
+    const bool destination = from.Phone < 0;
+    const int a = destination ? from.Dest : from.Phone;
+    const int t = destination ? to.Dest : to.Phone;
+    const int b = a < t ? t - 1 : t;  // the place before the target once the node is out
+    if (a != b) {
+      QTreeWidgetItem* node = nullptr;
+      {
+        const QSignalBlocker block(Dest);  // the tree and the list disagree until both moved
+        if (destination) {
+          MoveDestination(Config(), a, b);
+          node = Dest->takeTopLevelItem(a);
+          Dest->insertTopLevelItem(b, node);
+          node->setExpanded(true);
+        } else {
+          QTreeWidgetItem* root = dragged->parent();
+          MoveRecord(Config().DestinationList[size_t(from.Dest)].Phones, size_t(a), size_t(b));
+          node = root->takeChild(a);
+          root->insertChild(b, node);
+        }
+        Dest->setCurrentItem(node);
+      }
+      DestChange();
+    }
+  }
+  DragEnded();
+}
+
+void DestinationsPage::DragEnded() {
+  Config().Marks.ReportsStale = true;
+  context_.ComboEditing = 0;
+}
+
+// --- Menu actions ---
+
+void DestinationsPage::AddDestClick() {
+  Configuration& c = Config();
+  if (c.DestinationList.size() >= size_t(kMaxDestinations)) {
+    context_.Messages.Error("Адресатов может быть не больше 8");
+    return;
+  }
+  c.Marks.ReportsStale = true;
+  DestinationRec added = NewDestination(c);
+  if (c.ConfirmDestDialog && context_.Dialogs && context_.Dialogs->Form5 &&
+      !context_.Dialogs->Form5->AskNewDestination(added))
+    return;
+  added.Phones.push_back(NewPhone(added));
+  if (c.DestinationList.empty()) {
+    const QSignalBlocker block(Dest);
+    Dest->clear();  // the hint node
+  }
+  c.DestinationList.push_back(std::move(added));
+  Dest->setCurrentItem(AddDestNode(c.DestinationList.back()));
+}
+
+void DestinationsPage::AddFhoneClick() {
+  const Selection s = Selected();
+  if (!s.Valid()) return;
+  DestinationRec& d = Config().DestinationList[size_t(s.Dest)];
+  d.Phones.push_back(NewPhone(d));
+  auto* node = new QTreeWidgetItem(Dest->topLevelItem(s.Dest), {FromCp1251(d.Phones.back().Name)});
+  node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+                 Qt::ItemIsDropEnabled);
+  Dest->topLevelItem(s.Dest)->setExpanded(true);
+  Dest->setCurrentItem(node);
+}
+
+void DestinationsPage::DelDestClick() {
+  const Selection s = Selected();
+  if (!s.Valid() || s.Phone >= 0) return;
+  Config().Marks.ReportsStale = true;
+  RemoveDestination(Config(), s.Dest);
+  delete Dest->topLevelItem(s.Dest);
+  if (Config().DestinationList.empty()) RebuildDestTree();
+}
+
+void DestinationsPage::DelFhoneClick() {
+  const Selection s = Selected();
+  if (s.Phone < 0) return;
+  auto& phones = Config().DestinationList[size_t(s.Dest)].Phones;
+  if (phones.size() < 2) return;  // the only phone goes with its destination
+  phones.erase(phones.begin() + s.Phone);
+  delete Dest->topLevelItem(s.Dest)->child(s.Phone);
+}
+
+void DestinationsPage::DelAllDestClick() {
+  Config().Marks.ReportsStale = true;
+  FreeAllDestinations(Config());
+  RebuildDestTree();
+}
+
+void DestinationsPage::EditClick() {
+  if (QTreeWidgetItem* item = Dest->currentItem(); item && NodeOf(item).Valid()) Dest->editItem(item, 0);
+}
+
+// --- Options ---
+
+void DestinationsPage::ShowDestSettings(int dest, int phone) {
+  auto& list = Config().DestinationList;
+  if (dest < 0 || size_t(dest) >= list.size()) return;
+  DestinationRec& d = list[size_t(dest)];
+  DestGroup->show();
+  ShowText(Edit26, FromCp1251(d.Name));
+  ShowConfirmWait();
+  ShowIndex(ComboBox31, DeliveryLimitIndex(d));
+  const int mode = DeliveryModeIndex(d.DestFlags());
+  ShowIndex(ComboBox7, mode);
+  ShowDeliveryMode(mode);
+  if (phone < 0 || size_t(phone) >= d.Phones.size()) {
+    FhoneGroup->hide();
+    bind_.FillAll();
+    return;
+  }
+  const PhoneRec& p = d.Phones[size_t(phone)];
+  ShowText(Edit25, FromCp1251(p.Name));
+  if (QTreeWidgetItem* node = Dest->topLevelItem(dest)->child(phone)) node->setText(0, FromCp1251(p.Name));
+  ShowVoiceRepeat();
+  ShowChecked(RadioButton2, p.PhoneFlags() & kCellularBit);
+  ShowChecked(RadioButton1, !(p.PhoneFlags() & kCellularBit));
+  RadioButton1->setEnabled(!(Config().General.LineFlags() & kLineSwitchedOffBit));
+  ShowText(Edit5, FromCp1251(p.Dial));
+  ShowText(Edit6, FromCp1251(p.GsmPrefix));
+  ShowText(Edit7, FromCp1251(p.LinePrefix));
+  ShowFormats(p);
+  FhoneGroup->show();
+  FhoneGroup->raise();
+  CheckPhoneAvailability();
+  bind_.FillAll();
+}
+
+void DestinationsPage::ShowDeliveryMode(int mode) {
+  Label31->setVisible(mode == 1);
+  ComboBox21->setVisible(mode == 1);
+  CheckBox15->setEnabled(mode == 1);
+}
+
+void DestinationsPage::ShowConfirmWait() {
+  if (const DestinationRec* d = SelectedDestination()) ShowText(ComboBox21, U(ConfirmWaitText(d->ConfirmWait())));
+}
+
+void DestinationsPage::CommitConfirmWait(const QString& text) {
+  DestinationRec* d = SelectedDestination();
+  if (!d) return;
+  if (const std::optional<int32_t> wait = ConfirmWaitFromText(text.toStdString())) d->SetConfirmWait(*wait);
+  ShowConfirmWait();
+}
+
+void DestinationsPage::ShowFormats(const PhoneRec& phone) {
+  const int gsm = GsmFormatCode(phone), gsmIndex = GsmFormatIndex(gsm);
+  ShowIndex(ComboBox5, gsmIndex);
+  ComboBox5->setPlaceholderText(gsmIndex >= 0 ? QString() : gsm == 2 ? U("Сорвел-Т (\?\?\?)") : U("неподдерживаемый тип"));
+  const int lineIndex = LineFormatIndex(LineFormatCode(phone));
+  ShowIndex(ComboBox6, lineIndex);
+  ComboBox6->setPlaceholderText(lineIndex >= 0 ? QString() : U("неподдерживаемый тип"));
+}
+
+void DestinationsPage::ShowVoiceRepeat() {
+  const PhoneRec* p = SelectedPhone();
+  ShowIndex(ComboBox8, p ? p->PhoneFlags() & 0x0F : -1);
+}
+
+void DestinationsPage::CommitVoiceRepeat(const QString& text) {
+  const int entry = voiceEntry_;
+  voiceEntry_ = 0;
+  // Choosing an item ("2: 30") selects that entry for the phone; typed digits replace the
+  // count of the entry that was selected when typing began.
+  if (entry == 0 || text.contains(QLatin1Char(':'))) {
+    const int index = ComboBox8->currentIndex();
+    if (uint8_t* flags = SelectedPhoneFlags(); flags && index >= 0) *flags = uint8_t((*flags & 0xF0) | index);
+    return;
+  }
+  if (const std::optional<uint32_t> count = ByteNumber(text.toStdString()))
+    Config().General.Params(param::VoiceRepeatTable + entry - 1) = uint8_t(*count);
+  FillVoiceRepeatList(entry - 1);
+}
+
+void DestinationsPage::StoreDialText(QLineEdit* edit, std::string PhoneRec::*field) {
+  context_.ComboEditing = 0;
+  PhoneRec* phone = SelectedPhone();
+  if (!phone) return;
+  const std::optional<std::string> stored = DialText(edit->text().toStdU32String());
+  phone->*field = stored.value_or(std::string());
+  if (!stored) ShowText(edit, QString());
+  CheckPhoneAvailability();
+}
+
+void DestinationsPage::CheckPhoneAvailability() {
+  PhoneRec* phone = SelectedPhone();
+  if (!phone) return;
+  const bool usable = zv::CheckPhoneAvailability(*phone, Config());
+  const bool off = phone->PhoneFlags() & kPhoneDisabledBit;
+  CheckBox19->setEnabled(usable);
+  ShowChecked(CheckBox19, off);
+  CheckBox19->setStyleSheet(usable && off ? U(kDisabledPhoneStyle) : QString());
+}
 
 void DestinationsPage::FillVoiceRepeatList(int index) {
-  constexpr int kChoices = 8;
   const QSignalBlocker block(ComboBox8);
   ComboBox8->clear();
-  for (int i = 0; i < kChoices; ++i) {
+  for (int i = 0; i < kVoiceRepeatChoices; ++i) {
     const int repeats = Config().General.Params(param::VoiceRepeatTable + i);
     ComboBox8->addItem(QStringLiteral("%1: %2").arg(i).arg(repeats));
   }
-  ComboBox8->setCurrentIndex(index);
+  ShowIndex(ComboBox8, index);
 }
 
 }  // namespace zv

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "app/main_window.h"
 #include "editor/dest_settings_dialog.h"
+#include "editor/destinations_page.h"
 #include "editor/event_params_dialog.h"
 #include "editor/extra_form.h"
 #include "editor/key_read_dialog.h"
@@ -97,6 +99,15 @@ class AllPagesRoundTripTest : public QObject {
       pages->setCurrentIndex(i);
       QCOMPARE(pages->currentIndex(), i);
       QCoreApplication::processEvents();
+    }
+    // Every destination and phone shown in turn.
+    auto* dest = form.findChild<QTreeWidget*>(QStringLiteral("Dest"));
+    QVERIFY(dest && dest->topLevelItemCount() == 9);
+    pages->setCurrentWidget(form.TabSheet2);
+    for (int d = 0; d < dest->topLevelItemCount(); ++d) {
+      dest->setCurrentItem(dest->topLevelItem(d));
+      for (int p = 0; p < dest->topLevelItem(d)->childCount(); ++p)
+        dest->setCurrentItem(dest->topLevelItem(d)->child(p));
     }
     pages->setCurrentIndex(0);  // the last page is left as well
     for (const DialogOpening& dialog : kDialogs) {
