@@ -16,6 +16,7 @@
 #include "editor/qt_text.h"
 #include "editor/time_events_dialog.h"
 #include "model/general_rules.h"
+#include "model/phone_rules.h"
 
 namespace zv {
 namespace {
@@ -291,15 +292,20 @@ void GeneralPage::NumbersChanged() {
 }
 
 // "Телефонная линия отключена": the line's own options give way to the emulation options.
-// Switching it off (a click) also ends the emulation; the emulation priority bit is the
-// indicator variant of the indication page as well and stays.
+// Ticking it (a click) switches off every phone left without a channel; unticking it ends the
+// emulation, while the emulation priority bit, the indication page's indicator variant as
+// well, stays.
 void GeneralPage::LineOffRule(bool clicked) {
   const bool lineOff = Config().General.LineFlags() & kLineOffBit;
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, CheckBox2, CheckBox3, ComboBox3})
     w->setEnabled(!lineOff);
   CheckBox5->setEnabled(lineOff);
   CheckBox6->setEnabled(lineOff);
-  if (!clicked || lineOff) return;
+  if (!clicked) return;
+  if (lineOff) {  // phones reached over the line only can no longer be reached
+    RecheckAllPhones(Config());
+    return;
+  }
   Config().General.ServiceFlags() &= uint8_t(~kEmulationBit);
   ShowChecked(CheckBox5, false);
   ShowChecked(CheckBox6, false);

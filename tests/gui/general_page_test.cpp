@@ -229,6 +229,22 @@ class GeneralPageTest : public QObject {
     QCOMPARE(c.General.ServiceFlags(), uint8_t(0x40));  // bit 6 ("Мелот") as it was
   }
 
+  // Ticking "Телефонная линия отключена" switches off the phones reached over the line only.
+  void lineOffSwitchesOffLinePhones() {
+    zv::Configuration& c = form_->Config();
+    zv::DestinationRec d;
+    zv::PhoneRec lineOnly, cellular;
+    lineOnly.Dial = cellular.Dial = "123";
+    lineOnly.SetFormats(0x01);  // Contact-ID over the line, no cellular format
+    cellular.SetFormats(0x11);
+    lineOnly.PhoneFlags() = cellular.PhoneFlags() = 0x80;
+    d.Phones = {lineOnly, cellular};
+    c.DestinationList = {d};
+    Find<QCheckBox>("CheckBox4")->click();
+    QCOMPARE(c.DestinationList[0].Phones[0].PhoneFlags(), uint8_t(0xA0));
+    QCOMPARE(c.DestinationList[0].Phones[1].PhoneFlags(), uint8_t(0x80));
+  }
+
   void no425HzEnablesTheDelay() {
     QComboBox* delay = Find<QComboBox>("ComboBox23");
     QVERIFY(!delay->isEnabled());  // LineFlags 3 after the defaults
