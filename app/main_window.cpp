@@ -36,6 +36,8 @@
 #include "loader/loader_window.h"
 #include "model/default_sms.h"
 #include "model/file_menu.h"
+#include "model/loop_events.h"
+#include "model/loop_reset.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
 
@@ -220,7 +222,13 @@ void TForm1::Sms1Click() {
   if (dialogs_.Form7) dialogs_.Form7->ListsReplaced();
 }
 
-void TForm1::N9Click() {}
+void TForm1::N9Click() {
+  // Every loop's table and events are replaced: edited parameters are confirmed first.
+  if (!ConfirmLoopsReset(config_, (1u << kLoopCount) - 1, feedback_)) return;
+  LoadDefaultIntervals(config_, defaults_);
+  TabSheet3->Refresh();
+  TabSheet4->Refresh();
+}
 
 void TForm1::N6Click() {
   if (dialogs_.Form6) dialogs_.Form6->exec();

@@ -240,6 +240,9 @@ struct Configuration {
   std::vector<RelayItemRec>& RelayItems(int relay, int node) {
     return RelayItemLists[kRelayNodes * relay + node];
   }
+  const std::vector<RelayItemRec>& RelayItems(int relay, int node) const {
+    return RelayItemLists[kRelayNodes * relay + node];
+  }
 };
 
 // List operations shared by all editors; records are identified by position.

@@ -2,6 +2,7 @@
 
 #include "model/code_text.h"
 #include "model/default_sms.h"
+#include "model/loop_events.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -107,6 +108,10 @@ void SetDefaults(Configuration& c, const DefaultsFile& defaults) {
     const int slot = t + kUndefinedEventsPerLoop * k;
     c.General.Params(param::LoopMainSlot + k) = uint8_t(slot);
     c.General.Params(param::LoopSubSlot + k) = uint8_t(slot + 1);
+  }
+  for (int k = 0; k < kLoopCount; ++k) {
+    RefillLoopMainEvent(c, k);
+    RefillLoopEvents(c, k);
   }
   // 16. Defined codes and SMS templates, as "Загрузить Sms по умолчанию" loads them.
   LoadDefaultSms(c, defaults);
