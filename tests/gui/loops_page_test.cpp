@@ -7,7 +7,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QProcess>
 
 #include "app/main_window.h"
 #include "editor/qt_text.h"
@@ -21,6 +25,15 @@ using namespace zv::test;
 namespace {
 
 QString EventName(TForm1& form, int e) { return zv::FromCp1251(form.Config().EventList[size_t(e)].Name); }
+
+// The events of a saved settings file as zuzavizar-cli of the build tree shows them.
+QJsonArray CliEvents(const QString& path) {
+  QProcess cli;
+  cli.start(DeliveredDefaultsFile().replace(QStringLiteral("ZavIved.ini"), QStringLiteral("zuzavizar-cli")),
+            {QStringLiteral("show"), path});
+  if (!cli.waitForFinished(30000) || cli.exitCode() != 0) return {};
+  return QJsonDocument::fromJson(cli.readAllStandardOutput()).object().value("EventList").toArray();
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -95,6 +108,21 @@ class LoopsPageTest : public QObject {
     QCOMPARE(events[20].Code(), 150);
     QCOMPARE(events[21].Code(), 380);
     QCOMPARE(events[22].Code(), 380);
+
+    ScriptedChooser chooser;
+    chooser.Answer = session_->Folder.File("new.dat");
+    Form().SetFileChooser(&chooser);
+    Form().N5Click();
+    Form().SetFileChooser(nullptr);
+    const QJsonArray shown = CliEvents(chooser.Answer);
+    QCOMPARE(shown.size(), 35);
+    for (int e = 19; e <= 23; ++e) {
+      const QJsonObject event = shown[e].toObject();
+      QCOMPARE(event["Name"].toString(), EventName(Form(), e));
+      QCOMPARE(event["Code"].toInt(), events[size_t(e)].Code());
+      QCOMPARE(event["Flags"].toInt(), events[size_t(e)].Flags());
+      QCOMPARE(event["Section"].toInt(), events[size_t(e)].Section());
+    }
 
     SelectLoop(0);
     QVERIFY(Find<QWidget>("HsPanel")->isVisible());

@@ -49,7 +49,9 @@ TEST(LoopValues, LatchAndRearmTexts) {
   for (const auto& c : cases) {
     const auto code = ParseLatchText(c.Text, c.Kind);
     EXPECT_EQ(Stored(code), c.Stored) << c.Text;
-    if (code) EXPECT_EQ(LatchText(*code, c.Kind), c.Shown) << c.Text;
+    if (code) {
+      EXPECT_EQ(LatchText(*code, c.Kind), c.Shown) << c.Text;
+    }
   }
   EXPECT_EQ(LatchText(255, LatchKind::Latch), "до снятия");
   EXPECT_EQ(LatchText(0, LatchKind::Rearm), "отключено");
