@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/set_defaults.h"
+#include "model/code_text.h"
 #include "model/text_1251.h"
 
 namespace zv {
