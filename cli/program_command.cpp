@@ -11,10 +11,12 @@
 namespace zv::cli {
 namespace {
 
+constexpr OptionSpec kVerifyOption{"--verify", false};
+
 int RunProgram(const Args& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseArgs(args, {kPortOption, kPasswordOption, kBaudOption, kDefaultsOption}, parsed, error))
+  if (!ParseArgs(args, {kPortOption, kPasswordOption, kBaudOption, kDefaultsOption, kVerifyOption}, parsed, error))
     return UsageError(kProgramCommand, error);
   if (parsed.Positionals.size() != 1) return UsageError(kProgramCommand);
   DeviceOptions options;
@@ -29,19 +31,25 @@ int RunProgram(const Args& args) {
   PosixSerialPort serial;
   ComPort port(serial, feedback);
   ApplyDeviceOptions(options, port);
-  return ProgramDeviceCommand(port, options.Password, c) == 0 ? kExitOk : kExitFailure;
+  ProgramOptions programOptions;
+  programOptions.Verify = parsed.Has(kVerifyOption.Name);
+  return ProgramDeviceCommand(port, options.Password, c, programOptions) == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
 const CliCommand kProgramCommand = {
-    "program", "FILE.dat --port COMn|PATH [--password DIGITS] [--baud N] [--defaults FILE]",
+    "program", "FILE.dat --port COMn|PATH [--password DIGITS] [--baud N] [--verify] [--defaults FILE]",
     "program a settings file into the device", RunProgram,
     "Does what \"Загрузить\" on the page \"Программирование\" does: opens the port, takes access\n"
     "with the engineer password, writes the whole configuration and closes the port. A terminal\n"
     "shows the progress. FILE.dat is not changed.\n\n"
     ZV_CLI_DEVICE_OPTIONS_HELP
+    "  --verify            read the written configuration segment back and compare it byte for\n"
+    "                      byte; a difference is reported with its address range and fails the\n"
+    "                      run. Without it a write the device stored wrongly still reports\n"
+    "                      success, since the device acknowledges every chunk it received.\n"
     "  --defaults FILE     the defaults file (default: ZavIved.ini beside the executable)\n\n"
-    "exit code: 0 programmed, 1 failed (the message says why), 2 wrong usage"};
+    "exit code: 0 programmed (and verified), 1 failed (the message says why), 2 wrong usage"};
 
 }  // namespace zv::cli

@@ -1,7 +1,9 @@
 #include "link/program_device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "link/area_codecs.h"
 #include "link/device_info.h"
@@ -9,6 +11,32 @@
 #include "model/sms_editing.h"
 
 namespace zv {
+namespace {
+
+std::string Hex(uint32_t address) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", unsigned(address));
+  return text;
+}
+
+// Reads back what WriteRegion wrote, in the chunks reading uses. 0 when the device holds
+// exactly `written`; otherwise 1, with the first and last differing address reported.
+int VerifyWrite(const DeviceLink& link, uint32_t address, const uint8_t* written, size_t length,
+                DeviceProgress& progress) {
+  std::vector<uint8_t> stored(length);
+  progress.Start(int(length));
+  if (!ReadRegion(link, stored.data(), address, length, progress)) return 1;
+  const auto first = std::mismatch(stored.begin(), stored.end(), written).first;
+  if (first == stored.end()) return 0;
+  size_t last = length - 1;
+  while (stored[last] == written[last]) --last;
+  link.Messages.Message("По адресам " + Hex(address + uint32_t(first - stored.begin())) + "–" +
+                            Hex(address + uint32_t(last)) + " в устройстве не то, что записано.",
+                        "Ошибка проверки записи", MessageIcon::Error);
+  return 1;
+}
+
+}  // namespace
 
 bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
                        const ProgramOptions& options, Feedback& feedback, const StampTime& now) {
@@ -80,6 +108,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
     std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
   }
   if (!WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
+  if (options.Verify && VerifyWrite(link, segment, segmentImage.data(), kConfigSegmentSize, progress)) return 1;
 
   c.ConfigStamp = FormatStamp(now);
   if (options.UpdateTitle) options.UpdateTitle();

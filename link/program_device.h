@@ -14,6 +14,8 @@ struct ProgramOptions {
   LineGains Gains;                    // the hidden fields of the programming page
   std::function<void()> UpdateTitle;  // the window caption after ConfigStamp changed
   std::function<StampTime()> Now = LocalNow;
+  // Reads the written segment back and compares it byte for byte; a difference fails the run.
+  bool Verify = false;
 };
 
 constexpr size_t kSegmentImageSize = 5000;

@@ -61,6 +61,7 @@ Boot loader faults: --lose-boot N  --boot-corrupt N  --boot-wrong-ack N
 Faults (counted ones apply to --fault-command only, when given):
   --fault-command N  --lose N  --short N  --corrupt N  --busy N  --short-data N
   --wrong-code N  --error CMD:CODE  --dead-after N  --drop-carrier-after N
+  --corrupt-every-write N
   --voice-errors N  --voice-error-after N (status reads)  --voice-never-powers
   --voice-never-finishes
 Every voice-chip operation but status reads is traced on standard error ("voice: erase 16..40").
@@ -328,7 +329,8 @@ int main(int argc, char** argv) {
           {"--short", &FaultPlan::ShortAnswers},    {"--corrupt", &FaultPlan::CorruptSums},
           {"--busy", &FaultPlan::BusyAnswers},      {"--short-data", &FaultPlan::ShortData},
           {"--wrong-code", &FaultPlan::WrongCode},  {"--dead-after", &FaultPlan::DeadAfterFrames},
-          {"--drop-carrier-after", &FaultPlan::DropCarrierAfterBlocks}};
+          {"--drop-carrier-after", &FaultPlan::DropCarrierAfterBlocks},
+          {"--corrupt-every-write", &FaultPlan::CorruptEveryWrite}};
       static const std::map<std::string, int BootFaults::*> bootCounted{
           {"--lose-boot", &BootFaults::LoseAnswers},
           {"--boot-corrupt", &BootFaults::CorruptAnswers},

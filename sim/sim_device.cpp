@@ -278,6 +278,8 @@ std::vector<uint8_t> SimDevice::Carry(uint8_t code, const uint8_t* data, size_t 
       const bool touchesInfo = address < kDeviceInfoAddress + 4u && address + count > kDeviceInfoAddress;
       if (address + count > size || touchesInfo) return DeviceError(code, 1);
       std::copy_n(data + 3, count, memory_.begin() + std::ptrdiff_t(address));
+      if (Faults.CorruptEveryWrite > 0 && ++writes_ % Faults.CorruptEveryWrite == 0)
+        memory_[address + count / 2] ^= 0xFF;
       changed_ = true;
       return {kAnswerDone};
     }

@@ -48,6 +48,9 @@ struct FaultPlan {
   int BusyAnswers = 0;     // error 2 ("busy") instead of carrying the request out
   int ShortData = 0;       // a valid answer with one data byte fewer than it should have
   int WrongCode = 0;       // a valid answer with an unexpected answer code
+  // Every N-th WriteEEPROM since the start stores its middle byte inverted and still answers
+  // done (0: none).
+  int CorruptEveryWrite = 0;
   // Error `ErrorCode` for every request with code `ErrorCommand` (-1: none).
   int ErrorCommand = -1;
   uint8_t ErrorCode = 0;
@@ -142,6 +145,7 @@ class SimDevice {
   SimModem modem_;
   SimBootLoader boot_;
   int blocksInCall_ = 0;
+  int writes_ = 0;  // WriteEEPROM requests carried out
   uint64_t lastByteAt_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // Programming and reading the simulated transmitter over a pseudo-terminal paced at 115200,
 // 57600 and 9600 baud, through the real serial port layer. Prints each run's time as a ratio to
 // the time its bytes need on the wire, and to that time plus the pauses the protocol prescribes
-// (2 ms after each request before its answer is awaited).
+// (2 ms after each request before its answer is awaited). At 115200 it also programs with the
+// written segment read back and compared, and prints that time as a ratio to programming alone.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/com_port.h"
 #include "link/device_commands.h"
@@ -59,11 +61,13 @@ class PrintingFeedback : public Feedback {
   std::string Last;
 };
 
-double Report(const char* what, uint32_t baud, CountingPort& port, const std::function<int()>& run) {
+double Report(const char* what, uint32_t baud, CountingPort& port, const std::function<int()>& run,
+              double* elapsed = nullptr) {
   port.Bytes = port.Frames = 0;
   auto start = std::chrono::steady_clock::now();
   int result = run();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (elapsed) *elapsed = seconds;
   double wire = double(port.Bytes) * 10.0 / baud;
   double pauses = double(port.Frames) * kAnswerPauseSeconds;
   std::printf("%6u %-12s result %d: %6zu bytes in %4zu frames, %.3f s; wire %.3f s, ratio %.3f; "
@@ -73,8 +77,14 @@ double Report(const char* what, uint32_t baud, CountingPort& port, const std::fu
   return seconds / (wire + pauses);
 }
 
-// The median ratios (programming, reading) of `runs` runs at one speed of the list.
-std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median ratios (programming, reading) of `runs` runs at one speed of the list; with
+// `verifyRatio`, also the median time of verified programming over that of programming.
+std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* verifyRatio = nullptr) {
   sim::SimSettings settings;
   settings.Password = "1234";
   sim::SimDevice device(SystemClock(), settings);
@@ -112,17 +122,24 @@ std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs) {
     c.DestinationList.push_back(dest);
   }
   c.General.Params(param::VoiceMessageCount) = 1;
-  std::vector<double> programming, reading;
+  std::vector<double> programming, reading, plainSeconds, verifiedSeconds;
+  ProgramOptions verified;
+  verified.Verify = true;
   for (int run = 0; run < runs; ++run) {
-    programming.push_back(Report("programming", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c); }));
+    double seconds = 0;
+    programming.push_back(Report("programming", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c); },
+                                 &seconds));
+    plainSeconds.push_back(seconds);
     reading.push_back(Report("reading", baud, counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); }));
+    if (!verifyRatio) continue;
+    Report("verified", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c, verified); }, &seconds);
+    verifiedSeconds.push_back(seconds);
   }
+  if (verifyRatio) *verifyRatio = Median(verifiedSeconds) / Median(plainSeconds);
   if (!feedback.Last.empty()) std::printf("last message: %s\n", feedback.Last.c_str());
   stop = true;
   serving.join();
-  std::sort(programming.begin(), programming.end());
-  std::sort(reading.begin(), reading.end());
-  return {programming[size_t(runs / 2)], reading[size_t(runs / 2)]};
+  return {Median(programming), Median(reading)};
 }
 
 }  // namespace
@@ -135,10 +152,14 @@ int main() {
   };
   const Speed speeds[] = {{115200, 7, 5}, {57600, 6, 5}, {9600, 2, 3}};
   std::pair<double, double> medians[3];
-  for (int i = 0; i < 3; ++i) medians[i] = RunAt(speeds[i].Baud, speeds[i].Item, speeds[i].Runs);
+  double verifyRatio = 0;
+  for (int i = 0; i < 3; ++i)
+    medians[i] = RunAt(speeds[i].Baud, speeds[i].Item, speeds[i].Runs, i == 0 ? &verifyRatio : nullptr);
   std::printf("median ratio to wire time plus prescribed pauses:\n");
   for (int i = 0; i < 3; ++i)
     std::printf("%6u baud: programming %.3f, reading %.3f\n", speeds[i].Baud, medians[i].first,
                 medians[i].second);
+  std::printf("115200 baud: programming with --verify / programming, median time ratio %.3f (target <= 1.5)\n",
+              verifyRatio);
   return 0;
 }

@@ -458,6 +458,63 @@ TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunks) {
   EXPECT_EQ(rig.feedback.Progress, 0);
 }
 
+// Requests after the segment's last write: verifying reads the 4000 bytes back in the chunks
+// reading uses; without it nothing follows the writes.
+std::vector<std::pair<uint32_t, int>> ReadsAfterTheWrites(const RecordingPort& port) {
+  std::vector<std::pair<uint32_t, int>> reads;
+  bool written = false;
+  for (const auto& f : port.Frames) {
+    if (f[3] == kCmdWriteEeprom) {
+      written = true;
+      reads.clear();
+    } else if (written) {
+      reads.push_back({f[3] == kCmdReadEeprom ? uint32_t(f[4] << 8 | f[5]) : 0u, f[3] == kCmdReadEeprom ? f[6] : -f[3]});
+    }
+  }
+  return reads;
+}
+
+TEST(ProgramReadTest, VerifyingReadsTheSegmentBackAndNamesTheDifferingAddresses) {
+  for (const bool verify : {false, true}) {
+    Rig rig;
+    Configuration c = FullConfiguration();
+    ProgramOptions options;
+    options.Verify = verify;
+    rig.port.Frames.clear();
+    ASSERT_EQ(ProgramDevice(rig.link, c, options), 0) << rig.feedback.LastText();
+    EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
+    const auto reads = ReadsAfterTheWrites(rig.port);
+    if (!verify) {
+      EXPECT_TRUE(reads.empty());
+      continue;
+    }
+    ASSERT_EQ(reads.size(), 20u);
+    for (size_t i = 0; i < reads.size(); ++i)
+      EXPECT_EQ(reads[i], std::make_pair(uint32_t(sim::kSegmentStart + 200 * i), 200));
+  }
+
+  // The 40th and the 80th write keep their middle bytes (0x0800 + 39 * 50 + 25 and
+  // 0x0800 + 79 * 50 + 25) wrong although the device says "done": only verifying notices, and
+  // then nothing tells of success and the stamp is not set.
+  for (const bool verify : {false, true}) {
+    Rig rig;
+    rig.device.Faults.CorruptEveryWrite = 40;
+    Configuration c = FullConfiguration();
+    c.ConfigStamp = "";
+    ProgramOptions options;
+    options.Verify = verify;
+    ASSERT_EQ(ProgramDevice(rig.link, c, options), verify ? 1 : 0);
+    if (!verify) {
+      EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
+      continue;
+    }
+    EXPECT_EQ(rig.feedback.LastText(), "По адресам 0x0FB7–0x1787 в устройстве не то, что записано.");
+    EXPECT_EQ(rig.feedback.Messages.back().Caption, "Ошибка проверки записи");
+    EXPECT_EQ(rig.feedback.Messages.back().Icon, MessageIcon::Error);
+    EXPECT_EQ(c.ConfigStamp, "");
+  }
+}
+
 TEST(ProgramReadTest, NoVoiceMessagesCountedTakesTheLengthsTheDeviceHolds) {
   Rig rig;
   uint8_t* lengths = rig.device.Memory().data() + rig.device.Entry(5);
