@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/compare_command.h"
 #include "cli/diff_command.h"
 #include "cli/firmware_command.h"
 #include "cli/ini_crc_command.h"
+#include "cli/normalize_command.h"
 #include "cli/program_command.h"
 #include "cli/read_command.h"
 #include "cli/restart_command.h"
@@ -19,9 +21,10 @@
 namespace zv::cli {
 namespace {
 
-const std::array<const CliCommand*, 9> kCommands = {
-    &kShowCommand,    &kDiffCommand,  &kUpgradeCommand, &kProgramCommand,
-    &kReadCommand,    &kRestartCommand, &kFirmwareCommand, &kSmsCommand,   &kIniCrcCommand,
+const std::array<const CliCommand*, 11> kCommands = {
+    &kShowCommand,    &kDiffCommand,      &kNormalizeCommand, &kUpgradeCommand,
+    &kProgramCommand, &kReadCommand,      &kCompareCommand,   &kRestartCommand,
+    &kFirmwareCommand, &kSmsCommand,      &kIniCrcCommand,
 };
 
 void PrintHelp(std::ostream& out) {

@@ -71,6 +71,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   read.CurrentFileName = "Read";
   c = std::move(read);
   if (options.Gains) *options.Gains = gains;
+  if (options.Info) *options.Info = info;
   if (options.UpdateTitle) options.UpdateTitle();
   feedback.Success("Настройки считаны");
   progress.Reset();

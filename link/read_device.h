@@ -15,6 +15,7 @@ constexpr size_t kReadImageSize = 10000;
 struct ReadOptions {
   LineGains* Gains = nullptr;         // receives the hidden fields Edit21 and Edit24
   std::function<void()> UpdateTitle;  // the window caption after the configuration changed
+  DeviceInfo* Info = nullptr;         // receives the device's type, level and version
 };
 
 // 0 when the configuration has been read, 1 otherwise (every failure has been reported).

@@ -304,6 +304,16 @@ void CliDevice::ProgramThenRead(const std::vector<std::string>& speed) {
   const Json expected = AsReadBack(before, stamp);
   EXPECT_TRUE(after == expected) << "read back differs where reading defines nothing:\n"
                                  << Json::diff(expected, after).dump(1);
+
+  // The same without a device, but for the time of programming, which is its own.
+  r = Cli({"normalize", original, dir.File("normalized.dat")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  Json normalized = Show(dir.File("normalized.dat"));
+  EXPECT_TRUE(std::regex_match(normalized.value("ConfigStamp", ""), std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d)")));
+  normalized["ConfigStamp"] = stamp;
+  EXPECT_TRUE(normalized == after) << "normalizing differs from programming and reading:\n"
+                                   << Json::diff(after, normalized).dump(1);
 }
 
 TEST_F(CliDevice, ProgramThenReadGivesTheSameConfiguration) { ProgramThenRead(); }
@@ -313,6 +323,82 @@ TEST_P(CliDeviceSlowLine, ProgramThenReadGivesTheSameConfiguration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, CliDeviceSlowLine, testing::Values(2400, 4800));
+
+TEST_F(CliDevice, ProgramVerifiedSucceeds) {
+  const std::string file = Save(DeviceConfiguration(), "a.dat");
+  const ProcessResult r = Cli({"program", file, "--port", link, "--verify"}, {{"ZV_PASSWORD", kPassword}});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, std::string(kProgrammed) + "\n");
+  EXPECT_TRUE(r.Out.empty());
+}
+
+// The device answers "done" to every write but keeps one byte of the last write of each
+// programming (the 80th) wrong.
+class CliDeviceCorruptingWrites : public CliDevice {
+ protected:
+  std::vector<std::string> SimArgs() const override {
+    std::vector<std::string> args = CliDevice::SimArgs();
+    args.insert(args.end(), {"--corrupt-every-write", "80"});
+    return args;
+  }
+};
+
+TEST_F(CliDeviceCorruptingWrites, OnlyVerifyingNoticesAWrongByte) {
+  const std::string file = Save(DeviceConfiguration(), "a.dat");
+  ProcessResult r = Cli({"program", file, "--port", link}, {{"ZV_PASSWORD", kPassword}});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;  // the device acknowledged every chunk
+  EXPECT_EQ(r.Err, std::string(kProgrammed) + "\n");
+  r = Cli({"program", file, "--port", link, "--verify"}, {{"ZV_PASSWORD", kPassword}});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "Ошибка проверки записи: По адресам 0x1787–0x1787 в устройстве не то, что записано.\n");
+  EXPECT_TRUE(r.Out.empty());
+}
+
+TEST_F(CliDevice, CompareListsWhatTheDeviceHoldsDifferently) {
+  Configuration c = DeviceConfiguration();
+  const std::string programmed = Save(c, "programmed.dat");
+  const test::EnvChanges password = {{"ZV_PASSWORD", kPassword}};
+  ASSERT_EQ(Cli({"program", programmed, "--port", link}, password).ExitCode, 0);
+
+  ProcessResult r = Cli({"compare", programmed, "--port", link}, password);
+  EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, std::string(kRead) + "\n");
+
+  c.OwnNumber = "+79001112299";
+  c.DestinationList[0].Phones[1].Dial = "555";
+  const std::string changed = Save(c, "changed.dat");
+  r = Cli({"compare", changed, "--port", link}, password);
+  EXPECT_EQ(r.ExitCode, 1) << r.Err;
+  EXPECT_EQ(r.Out,
+            "/OwnNumber: \"+79001112299\" -> \"+79001112233\"\n"
+            "/DestinationList/0/Phones/1/Dial: \"555\" -> \"p12t34\"\n");
+
+  // Wrong usage, then a file that cannot be opened: never "equal".
+  EXPECT_EQ(Cli({"compare", "--port", link}, password).ExitCode, 2);
+  EXPECT_EQ(Cli({"compare", programmed}, password).ExitCode, 2);
+  r = Cli({"compare", dir.File("missing.dat"), "--port", link}, password);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Out, "");
+}
+
+// The line falls silent after the first few answers of a read.
+class CliDeviceDroppingTheLine : public CliDevice {
+ protected:
+  std::vector<std::string> SimArgs() const override {
+    std::vector<std::string> args = CliDevice::SimArgs();
+    args.insert(args.end(), {"--dead-after", "6"});
+    return args;
+  }
+};
+
+TEST_F(CliDeviceDroppingTheLine, CompareFailsWhenTheReadFails) {
+  const std::string file = Save(DeviceConfiguration(), "a.dat");
+  const ProcessResult r = Cli({"compare", file, "--port", link}, {{"ZV_PASSWORD", kPassword}});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("Отсутствие связи с устройством"), std::string::npos) << r.Err;
+}
 
 TEST_F(CliDevice, RestartAndAWrongPassword) {
   ProcessResult r = Cli({"restart", "--port", link}, {{"ZV_PASSWORD", kPassword}});
