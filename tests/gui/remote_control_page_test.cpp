@@ -22,20 +22,16 @@
 #include "editor/users_page.h"
 #include "support/child_process.h"
 #include "support/gui_session.h"
+#include "support/gui_user.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-template <class T>
-T* Find(QObject* root, const char* name) {
-  T* found = root->findChild<T*>(QLatin1String(name));
-  if (!found) qFatal("no %s", name);
-  return found;
-}
-
 }  // namespace
+
+using zv::test::Find;
 
 class RemoteControlPageTest : public QObject {
   Q_OBJECT

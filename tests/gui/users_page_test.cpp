@@ -21,6 +21,7 @@
 #include "sim/sim_port.h"
 #include "support/fake_clock.h"
 #include "support/gui_session.h"
+#include "support/gui_user.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 constexpr const char* kPassword = "1234";
 const std::array<uint8_t, 6> kKey{0x01, 0x02, 0x03, 0x04, 0x05, 0xA6};
 
-template <class T>
-T* Find(QObject* root, const char* name) {
-  T* found = root->findChild<T*>(QLatin1String(name));
-  if (!found) qFatal("no %s", name);
-  return found;
-}
-
 }  // namespace
+
+using zv::test::Find;
 
 class UsersPageTest : public QObject {
   Q_OBJECT

@@ -14,6 +14,14 @@
 
 namespace zv::test {
 
+// A control that must exist: the test cannot go on without it.
+template <class W>
+W* Find(const QObject* root, const char* name) {
+  W* w = root->findChild<W*>(QString::fromLatin1(name));
+  if (!w) qFatal("no %s", name);
+  return w;
+}
+
 inline void Type(QWidget* widget, const QString& text) {
   for (const QChar ch : text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -48,12 +56,9 @@ class UserSession {
   }
   QString File(const char* name) const { return session_.Folder.File(QString::fromLatin1(name)); }
 
-  // A control that must exist: the test cannot go on without it.
   template <class W>
   static W* Find(const QObject* root, const char* name) {
-    W* w = root->findChild<W*>(QString::fromLatin1(name));
-    if (!w) qFatal("no %s", name);
-    return w;
+    return test::Find<W>(root, name);
   }
 
   TForm1* Form = nullptr;
