@@ -40,7 +40,7 @@ bool EditableCombo::eventFilter(QObject* watched, QEvent* event) {
 
 bool EditableCombo::KeyPressed(QKeyEvent* key) {
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-    if (typing_ || behaviour_.EnterAlwaysCommits) {
+    if (typing_) {
       typing_ = 0;
       behaviour_.Commit(box_->currentText());
     }

@@ -28,8 +28,6 @@ class EditableCombo : public QObject {
     bool ClearOnFirstKey = true;
     // The value the typing flag takes on the first key (1 unless a box keeps more there).
     std::function<int()> StartValue;
-    // Enter while not typing commits the shown text too.
-    bool EnterAlwaysCommits = false;
   };
 
   // Makes `box` editable with this behaviour; the helper lives as the box's child.

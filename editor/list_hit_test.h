@@ -15,7 +15,5 @@ struct ListHit {
 
 // `viewportPos` in the coordinates of the view's viewport (as mouse events of the view give).
 ListHit HitTest(const QAbstractItemView* view, const QPoint& viewportPos);
-// The same for the mouse cursor's current place on the screen.
-ListHit HitTestCursor(const QAbstractItemView* view);
 
 }  // namespace zv
