@@ -8,7 +8,9 @@
 #include "link/area_codecs.h"
 #include "link/device_info.h"
 #include "link/device_regions.h"
+#include "model/destination_rules.h"
 #include "model/sms_editing.h"
+#include "model/text_1251.h"
 
 namespace zv {
 namespace {
@@ -48,6 +50,13 @@ bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceI
   // Texts past the device's identifier ranges would be left out without a word.
   if (std::optional<std::string> tooLong = SmsListsTooLong(c)) {
     feedback.Error(*tooLong);
+    return false;
+  }
+  // Only destinations with phones are written while events address destinations by position.
+  if (int phoneless = PhonelessDestinationBeforeOthers(c); phoneless >= 0) {
+    feedback.Error("У адресата \"" + Cp1251ToUtf8(c.DestinationList[size_t(phoneless)].Name) +
+                   "\" нет телефонов, а за ним есть другие адресаты: их события получили бы не те "
+                   "адресаты. Добавьте адресату телефон или удалите его.");
     return false;
   }
   EncodeContext context{c, info, options.Gains};

@@ -119,9 +119,13 @@ void SetLineFormat(PhoneRec& phone, int code) {
 
 int PhonelessDestinationBeforeOthers(const Configuration& c) {
   const auto& list = c.DestinationList;
-  for (size_t d = 0; d + 1 < list.size(); ++d)
-    if (list[d].Phones.empty()) return int(d);
-  return -1;
+  // Phoneless destinations at the end shift nothing: nothing written comes after them.
+  const auto lastWithPhones = std::find_if(list.rbegin(), list.rend(),
+                                           [](const DestinationRec& d) { return !d.Phones.empty(); });
+  const auto end = lastWithPhones.base();
+  const auto phoneless = std::find_if(list.begin(), end,
+                                      [](const DestinationRec& d) { return d.Phones.empty(); });
+  return phoneless == end ? -1 : int(phoneless - list.begin());
 }
 
 }  // namespace zv

@@ -54,7 +54,7 @@ int LineFormatIndex(int code);
 void SetGsmFormat(PhoneRec& phone, int code);
 void SetLineFormat(PhoneRec& phone, int code);
 
-// The first destination without phones that has destinations after it, or -1. Programming
+// The first destination without phones that has a destination with phones after it, or -1. Programming
 // writes only destinations with phones while events address destinations by position, so
 // such a destination would hand its followers' events to the wrong recipients.
 int PhonelessDestinationBeforeOthers(const Configuration& c);

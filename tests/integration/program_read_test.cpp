@@ -173,7 +173,7 @@ Configuration FullConfiguration() {
     e.DestMask() = int32_t(0xFF >> (i % 8));
   }
 
-  // Eight destinations; two without phones.
+  // Eight destinations; the last two without phones, which programming leaves out.
   auto destination = [&](const char* name, uint8_t destFlags, int confirm, int limit, std::vector<PhoneRec> phones) {
     DestinationRec d;
     d.Name = Cp(name);
@@ -188,13 +188,13 @@ Configuration FullConfiguration() {
                                              Phone("Резерв", "?", "+7", "", 0x94, 0x0F)});
   destination("Адресат2", 0x88, 30, 1, {Phone("Телефон 1", "112", "", "", 0x20, 0xF0),
                                          Phone("Дежурный", "*#0123", "#", "*", 0x03, 0x31)});
-  destination("Без телефонов", 0x01, 5, 3, {});
   destination("Адресат4", 0x41, 60, 31, {Phone("Телефон 1", "5551234", "", "", 0x90, 0x80)});
   destination("Склад", 0x24, 2, 181, {Phone("Сторож", "9876543210", "", "", 0x44, 0x13),
                                        Phone("Телефон 2", "1", "2", "3", 0x01, 0x02)});
-  destination("Адресат6", 0x89, 30, 1, {});
   destination("Офис", 0x10, 7, 91, {Phone("Телефон 1", "7", "", "", 0x50, 0xE5)});
   destination("Дача", 0x02, 9, 61, {Phone("Сосед", "+380441234567", "", "", 0x60, 0xA6)});
+  destination("Без телефонов", 0x01, 5, 3, {});
+  destination("Адресат6", 0x89, 30, 1, {});
 
   // Relay items on all three outputs: loop intervals, loop events and common events.
   auto item = [](int type, int reaction, int priority) {
@@ -314,15 +314,15 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
   EXPECT_EQ(r.BalanceInNumber, "Balance:123 RUB");
   EXPECT_EQ(r.UssdForwardNumber, c.UssdForwardNumber);
 
-  // Destinations: the two without phones do not come back; options follow by position.
-  std::vector<const DestinationRec*> withPhones;
-  for (const DestinationRec& d : c.DestinationList)
-    if (!d.Phones.empty()) withPhones.push_back(&d);
-  ASSERT_EQ(r.DestinationList.size(), withPhones.size());
-  for (size_t d = 0; d < withPhones.size(); ++d) {
-    const DestinationRec& want = *withPhones[d];
+  // Destinations: the two without phones at the end do not come back.
+  ASSERT_EQ(r.DestinationList.size(), 6u);
+  for (size_t d = 0; d < r.DestinationList.size(); ++d) {
+    const DestinationRec& want = c.DestinationList[d];
     const DestinationRec& got = r.DestinationList[d];
     EXPECT_EQ(got.AutoNo(), int(d + 1));
+    EXPECT_EQ(got.DestFlags(), want.DestFlags()) << d;
+    EXPECT_EQ(got.ConfirmWait(), want.ConfirmWait()) << d;
+    EXPECT_EQ(got.DeliveryLimit(), want.DeliveryLimit()) << d;
     // Every name comes back, also a default name of a position that reading renumbers.
     EXPECT_EQ(got.Name, want.Name) << d;
     ASSERT_EQ(got.Phones.size(), want.Phones.size());
@@ -338,14 +338,6 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
       EXPECT_EQ(b.AutoNo(), int(p + 1));
     }
   }
-  EXPECT_EQ(r.DestinationList[0].DestFlags(), 0xC8);
-  EXPECT_EQ(r.DestinationList[0].ConfirmWait(), 15);
-  EXPECT_EQ(r.DestinationList[0].DeliveryLimit(), 8);
-  EXPECT_EQ(r.DestinationList[1].DestFlags(), 0x88);
-  // Position 2 read back is the fourth destination programmed: entries 28 and 29 are by
-  // position in the programmed list, so it carries the options of "Без телефонов".
-  EXPECT_EQ(r.DestinationList[2].DestFlags(), 0x01);
-  EXPECT_EQ(r.DestinationList[2].DeliveryLimit(), 3);
 
   // Interval tables: the loops keep their tables' intervals, descriptions and names; tables
   // unknown to the reading side are appended.
@@ -722,6 +714,10 @@ TEST(ProgramReadTest, ConfigurationsPastTheDeviceLimitsAreRefusedBeforeWriting) 
          c.SmsSubstringList.assign(170, rec);
        },
        "Запись за границу сегмента конфигурирования."},
+      {"a destination without phones before others",
+       [](Configuration& c) { c.DestinationList[1].Phones.clear(); },
+       "У адресата \"Адресат2\" нет телефонов, а за ним есть другие адресаты: их события "
+       "получили бы не те адресаты. Добавьте адресату телефон или удалите его."},
   };
   for (const Case& k : cases) {
     Rig rig;

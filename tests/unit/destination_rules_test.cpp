@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "model/destination_removal.h"
@@ -97,15 +98,27 @@ TEST(DestinationRules, FormatItemsAndCodes) {
 }
 
 TEST(DestinationRules, PhonelessDestinationBeforeOthersIsFound) {
-  Configuration c;
-  c.DestinationList.resize(3);
-  c.DestinationList[0].Phones.resize(1);
-  c.DestinationList[1].Phones.resize(1);
-  EXPECT_EQ(PhonelessDestinationBeforeOthers(c), -1);  // only the last one has no phones
-  c.DestinationList[1].Phones.clear();
-  EXPECT_EQ(PhonelessDestinationBeforeOthers(c), 1);
-  c.DestinationList[0].Phones.clear();
-  EXPECT_EQ(PhonelessDestinationBeforeOthers(c), 0);
+  // Which of four destinations have phones, and the destination programming must refuse.
+  const struct {
+    std::array<bool, 4> hasPhones;
+    int refused;
+  } cases[] = {
+      {{true, true, true, true}, -1},
+      {{true, true, false, false}, -1},  // phoneless ones only at the end shift nothing
+      {{false, false, false, false}, -1},
+      {{true, false, true, true}, 1},
+      {{false, true, true, true}, 0},
+      {{true, false, false, true}, 1},
+      {{true, true, false, true}, 2},
+  };
+  for (const auto& test : cases) {
+    Configuration c;
+    c.DestinationList.resize(4);
+    for (size_t d = 0; d < 4; ++d)
+      if (test.hasPhones[d]) c.DestinationList[d].Phones.resize(1);
+    EXPECT_EQ(PhonelessDestinationBeforeOthers(c), test.refused)
+        << test.hasPhones[0] << test.hasPhones[1] << test.hasPhones[2] << test.hasPhones[3];
+  }
 }
 
 // Three destinations and one event per mask under test.
