@@ -51,11 +51,6 @@ class FirmwareRunTest : public testing::Test {
     const auto& p = device.Boot().Program();
     return Bytes(p.begin() + 0x0400, p.begin() + 0x0400 + long(size));
   }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& m : feedback.Messages) texts.push_back(m.Text);
-    return texts;
-  }
 
   test::FakeClock clock;
   sim::SimDevice device;
@@ -226,7 +221,7 @@ TEST_F(FirmwareRunTest, SilenceAfterSomeBlocksIsALostLinkAfterThirtySeconds) {
 TEST_F(FirmwareRunTest, AMissingAnswerToFinishIsALostLinkWithoutAModemHangUp) {
   device.Boot().Faults.NoFinishAnswer = true;
   EXPECT_EQ(RunFile("fw.hex", HexFile({HexData(0x0400, {1})})), FirmwareRunResult::LinkLost);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Потеря связи."});
+  EXPECT_EQ(feedback.Texts(), std::vector<std::string>{"Потеря связи."});
   EXPECT_EQ(device.Boot().Finishes, 6);
   EXPECT_TRUE(device.Modem().Commands().empty());
   EXPECT_EQ(std::count(view.Steps.begin(), view.Steps.end(), "Завершаем соединение"), 0);
@@ -269,7 +264,7 @@ class RemoteRunTest : public FirmwareRunTest {
 TEST_F(RemoteRunTest, ACarrierDroppedAfterTenBlocksIsDialledAgainAndTheRunSucceeds) {
   device.Faults.DropCarrierAfterBlocks = 10;
   EXPECT_EQ(RunRemote(), FirmwareRunResult::Programmed);
-  EXPECT_EQ(Messages(), std::vector<std::string>{kProgrammed});
+  EXPECT_EQ(feedback.Texts(), std::vector<std::string>{kProgrammed});
   EXPECT_EQ(device.Modem().Calls, 2);
   const Bytes firmware = Firmware(20);
   EXPECT_EQ(Programmed(firmware.size()), firmware);
@@ -279,6 +274,28 @@ TEST_F(RemoteRunTest, ACarrierDroppedAfterTenBlocksIsDialledAgainAndTheRunSuccee
   EXPECT_EQ(view.Steps.front(), "Инициализация Sim");
   EXPECT_NE(std::find(view.Steps.begin(), view.Steps.end(), "Завершаем соединение"), view.Steps.end());
 }
+
+// The parts of one remote run over a dial-up modem, for the tables of modem behaviour.
+struct DialUpRig {
+  explicit DialUpRig(sim::ModemSettings modem) : device(clock, DialUp(std::move(modem))) {}
+  FirmwareRunResult Run(const std::string& pin = "") {
+    FirmwareRunSettings settings;
+    settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1, 2, 3})}));
+    settings.Remote = true;
+    settings.Pin = pin;
+    settings.Phone = "123";
+    return run.Run(settings);
+  }
+
+  test::FakeClock clock;
+  sim::SimDevice device;
+  sim::SimPort port{device, clock};
+  test::RecordingFeedback feedback;
+  ComPort com{port, feedback, clock};
+  test::RecordingLoaderView view;
+  FirmwareRun run{com, view};
+  test::TempDir dir;
+};
 
 struct DialCase {
   const char* Name;
@@ -307,24 +324,14 @@ TEST(RemoteOutcomes, EachModemAnswerHasItsMessage) {
       {"ConnectTooLate", modem([](auto& m) { m.ConnectMs = 31000; }), "", FirmwareRunResult::ModemFailed, "Неудаётся установить соединение"},
   };
   for (const auto& c : cases) {
-    test::FakeClock clock;
-    sim::SimDevice device(clock, DialUp(c.Modem));
-    sim::SimPort port(device, clock);
-    test::RecordingFeedback feedback;
-    ComPort com(port, feedback, clock);
-    test::RecordingLoaderView view;
-    FirmwareRun run(com, view);
-    test::TempDir dir;
-    FirmwareRunSettings settings;
-    settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1, 2, 3})}));
-    settings.Remote = true;
-    settings.Pin = c.Pin;
-    settings.Phone = "123";
-    EXPECT_EQ(run.Run(settings), c.Result) << c.Name;
+    DialUpRig rig(c.Modem);
+    const auto& feedback = rig.feedback;
+    auto& device = rig.device;
+    EXPECT_EQ(rig.Run(c.Pin), c.Result) << c.Name;
     ASSERT_FALSE(feedback.Messages.empty()) << c.Name;
     EXPECT_EQ(feedback.Messages.front().Text, c.Message) << c.Name;
     EXPECT_EQ(feedback.Messages.size(), 1u) << c.Name;
-    EXPECT_FALSE(port.IsOpen()) << c.Name;
+    EXPECT_FALSE(rig.port.IsOpen()) << c.Name;
     EXPECT_FALSE(device.Modem().Connected()) << c.Name;
     if (c.Pin.empty()) {
       for (const auto& command : device.Modem().Commands())
@@ -334,29 +341,16 @@ TEST(RemoteOutcomes, EachModemAnswerHasItsMessage) {
 }
 
 TEST(RemoteOutcomes, ASimThatBlocksAfterWrongPinsWantsItsPuk) {
-  test::FakeClock clock;
   sim::ModemSettings modem;
   modem.SimPin = "4321";
   modem.PinTries = 3;
-  sim::SimDevice device(clock, DialUp(modem));
-  sim::SimPort port(device, clock);
-  test::RecordingFeedback feedback;
-  ComPort com(port, feedback, clock);
-  test::RecordingLoaderView view;
-  FirmwareRun run(com, view);
-  test::TempDir dir;
-  FirmwareRunSettings settings;
-  settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1})}));
-  settings.Remote = true;
-  settings.Phone = "123";
-  settings.Pin = "1111";
+  DialUpRig rig(modem);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(run.Run(settings), FirmwareRunResult::ModemFailed);
-    EXPECT_EQ(feedback.LastText(), "Pin код неверен");
+    EXPECT_EQ(rig.Run("1111"), FirmwareRunResult::ModemFailed);
+    EXPECT_EQ(rig.feedback.LastText(), "Pin код неверен");
   }
-  settings.Pin = "4321";
-  EXPECT_EQ(run.Run(settings), FirmwareRunResult::ModemFailed);
-  EXPECT_EQ(feedback.LastText(), "Sim карта заблокирована - нужен PUK код.");
+  EXPECT_EQ(rig.Run("4321"), FirmwareRunResult::ModemFailed);
+  EXPECT_EQ(rig.feedback.LastText(), "Sim карта заблокирована - нужен PUK код.");
 }
 
 TEST_F(RemoteRunTest, ANumberOrPinThatWouldChangeTheCommandIsNeverSent) {
@@ -381,25 +375,13 @@ TEST_F(RemoteRunTest, ANumberOrPinThatWouldChangeTheCommandIsNeverSent) {
 }
 
 TEST(RemoteOutcomes, AHangUpThatTheModemNeverAnswersIsReported) {
-  test::FakeClock clock;
   sim::ModemSettings modem;
   modem.AnswerHangUp = false;
-  sim::SimDevice device(clock, DialUp(modem));
-  sim::SimPort port(device, clock);
-  test::RecordingFeedback feedback;
-  ComPort com(port, feedback, clock);
-  test::RecordingLoaderView view;
-  FirmwareRun run(com, view);
-  test::TempDir dir;
-  FirmwareRunSettings settings;
-  settings.Path = dir.Write("fw.hex", HexFile({HexData(0x0400, {1})}));
-  settings.Remote = true;
-  settings.Phone = "123";
-  EXPECT_EQ(run.Run(settings), FirmwareRunResult::Programmed);
-  std::vector<std::string> texts;
-  for (const auto& m : feedback.Messages) texts.push_back(m.Text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Неудаётся завершить соединение", kProgrammed}));
-  EXPECT_EQ(std::count(device.Modem().Commands().begin(), device.Modem().Commands().end(), "ath"), 3);
+  DialUpRig rig(modem);
+  EXPECT_EQ(rig.Run(), FirmwareRunResult::Programmed);
+  EXPECT_EQ(rig.feedback.Texts(), (std::vector<std::string>{"Неудаётся завершить соединение", kProgrammed}));
+  const auto& commands = rig.device.Modem().Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "ath"), 3);
 }
 
 }  // namespace

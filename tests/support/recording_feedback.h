@@ -36,6 +36,11 @@ class RecordingFeedback : public Feedback {
   void KeepAlive() override { ++KeepAliveCalls; }
 
   std::string LastText() const { return Messages.empty() ? std::string() : Messages.back().Text; }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const RecordedMessage& m : Messages) texts.push_back(m.Text);
+    return texts;
+  }
 };
 
 }  // namespace zv::test

@@ -24,11 +24,6 @@ class TransactionTest : public testing::Test {
   }
   DeviceLink Link() { return {port, feedback, clock}; }
   int Read(uint16_t address, uint8_t count) { return ReadEeprom(Link(), address, count, answer); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : feedback.Messages) texts.push_back(m.Text);
-    return texts;
-  }
 
   test::FakeClock clock;
   test::RecordingFeedback feedback;
@@ -128,7 +123,7 @@ TEST_F(TransactionTest, AnyCodeAndAnyLengthWhenNotExpected) {
 
 TEST_F(TransactionTest, AccessWithTheRightAndAWrongPassword) {
   EXPECT_FALSE(TakeAccess(Link(), "1234"));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"TakeAccess: неверный пароль или ошибка доступа"});
+  EXPECT_EQ(feedback.Texts(), std::vector<std::string>{"TakeAccess: неверный пароль или ошибка доступа"});
   EXPECT_FALSE(device.HasAccess());
   EXPECT_TRUE(TakeAccess(Link(), "4321"));
   EXPECT_TRUE(device.HasAccess());
