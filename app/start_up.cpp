@@ -4,6 +4,7 @@
 #include "app/qt_feedback.h"
 #include "editor/dest_settings_dialog.h"
 #include "editor/event_params_dialog.h"
+#include "editor/events_page.h"
 #include "editor/extra_form.h"
 #include "editor/general_page.h"
 #include "editor/key_read_dialog.h"
@@ -37,6 +38,7 @@ std::unique_ptr<AppWindows> StartUp(const AppPaths& paths, QtFeedback& feedback,
   d.Form9 = new TForm9(main->Context(), main);
   main->SetDialogs(d);  // the pages reach them through the context from now on
   QObject::connect(d.Form4, &TForm4::TimeEventsChanged, main->TabSheet1, &GeneralPage::UpdateTestBoxes);
+  QObject::connect(d.Form2, &TForm2::EventEdited, main->TabSheet5, &EventsPage::ShowEventRow);
   return windows;
 }
 

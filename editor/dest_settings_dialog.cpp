@@ -41,14 +41,13 @@ TForm5::TForm5(EditorContext& context, QWidget* parent) : QDialog(parent), conte
   CheckBox2 = Named(new QCheckBox(U("Телефоны поддерживают EMS соообщения"), this), "CheckBox2");
   Label4 = Named(new QLabel(U("Режим доставки SMS"), this), "Label4");
   ComboBox1 = Named(new QComboBox(this), "ComboBox1");
-  ComboBox1->addItems({U("без подтверждения"), U("с подтвержением"), U("с предварительным вызовом")});
+  ComboBox1->addItems(Items(kDeliveryModeItems));
   Label5 = Named(new QLabel(U("Время ожидания  подтверждения:"), this), "Label5");
   ComboBox2 = Named(new QComboBox(this), "ComboBox2");
-  ComboBox2->addItems({"30", "60", "120", "180"});
+  ComboBox2->addItems(Items(kConfirmWaitItems));
   Label56 = Named(new QLabel(U("Ограничение времени доставки сообщений:"), this), "Label56");
   ComboBox31 = Named(new QComboBox(this), "ComboBox31");
-  ComboBox31->addItems({U("не ограничено"), U("16 минут"), U("32 минуты"), U("1 час"), U("4 часа"),
-                        U("8 часов"), U("12 часов"), U("сутки")});
+  ComboBox31->addItems(Items(kDeliveryLimitItems));
   CheckBox3 = Named(new QCheckBox(U("больше не показывать окно настроек адресата"), this), "CheckBox3");
   Button1 = Named(new QPushButton(U("Добавить"), this), "Button1");
   Button2 = Named(new QPushButton(U("Отмена"), this), "Button2");

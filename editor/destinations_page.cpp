@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -50,10 +49,14 @@ QLineEdit* DialEdit(const char* name, QWidget* parent) {
   return edit;
 }
 
-QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
+QComboBox* DropDown(const char* name, QWidget* parent, std::span<const char* const> items) {
   auto* box = Named(new QComboBox(parent), name);
-  for (const char* item : items) box->addItem(U(item));
+  box->addItems(Items(items));
   return box;
+}
+
+QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
+  return DropDown(name, parent, std::span(items.begin(), items.size()));
 }
 
 }  // namespace
@@ -88,11 +91,10 @@ void DestinationsPage::BuildDestGroup() {
   CheckBox14 = FlagBox("CheckBox14", "Добавление к SMS информационного заголовка", DestGroup);
   CheckBox16 = FlagBox("CheckBox16", "При новом событии возврат к доставке по первому телефону адресата", DestGroup);
   CheckBox15 = FlagBox("CheckBox15", "Проверка доступности абонента (предварительным вызовом)", DestGroup);
-  ComboBox7 = DropDown("ComboBox7", DestGroup, {"без подтверждения", "с подтвержением", "с предварительным вызовом"});
+  ComboBox7 = DropDown("ComboBox7", DestGroup, kDeliveryModeItems);
   Label31 = Named(new QLabel(U("Время ожидания  подтверждения:"), DestGroup), "Label31");
-  ComboBox21 = DropDown("ComboBox21", DestGroup, {"30", "60", "120", "180"});
-  ComboBox31 = DropDown("ComboBox31", DestGroup,
-                        {"не ограничено", "16 минут", "32 минуты", "1 час", "4 часа", "8 часов", "12 часов", "сутки"});
+  ComboBox21 = DropDown("ComboBox21", DestGroup, kConfirmWaitItems);
+  ComboBox31 = DropDown("ComboBox31", DestGroup, kDeliveryLimitItems);
 
   auto* layout = new QVBoxLayout(DestGroup);
   layout->addWidget(new QLabel(U("Название адресата:"), DestGroup));
@@ -311,14 +313,22 @@ void DestinationsPage::RebuildDestTree() {
   Dest->setCurrentItem(nullptr);
 }
 
+namespace {
+// Destinations and phones alike: renamed in place, dragged, and dropped on.
+constexpr Qt::ItemFlags kNodeFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+                                     Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+
+QTreeWidgetItem* AddPhoneNode(QTreeWidgetItem* root, const PhoneRec& phone) {
+  auto* node = new QTreeWidgetItem(root, {FromCp1251(phone.Name)});
+  node->setFlags(kNodeFlags);
+  return node;
+}
+}  // namespace
+
 QTreeWidgetItem* DestinationsPage::AddDestNode(const DestinationRec& destination) {
-  constexpr Qt::ItemFlags kNode = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
   auto* root = new QTreeWidgetItem(Dest, {FromCp1251(destination.Name)});
-  root->setFlags(kNode | Qt::ItemIsDropEnabled);
-  for (const PhoneRec& phone : destination.Phones) {
-    auto* child = new QTreeWidgetItem(root, {FromCp1251(phone.Name)});
-    child->setFlags(kNode | Qt::ItemIsDropEnabled);
-  }
+  root->setFlags(kNodeFlags);
+  for (const PhoneRec& phone : destination.Phones) AddPhoneNode(root, phone);
   root->setExpanded(true);
   return root;
 }
@@ -450,9 +460,7 @@ void DestinationsPage::AddFhoneClick() {
   if (!s.Valid()) return;
   DestinationRec& d = Config().DestinationList[size_t(s.Dest)];
   d.Phones.push_back(NewPhone(d));
-  auto* node = new QTreeWidgetItem(Dest->topLevelItem(s.Dest), {FromCp1251(d.Phones.back().Name)});
-  node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
-                 Qt::ItemIsDropEnabled);
+  QTreeWidgetItem* node = AddPhoneNode(Dest->topLevelItem(s.Dest), d.Phones.back());
   Dest->topLevelItem(s.Dest)->setExpanded(true);
   Dest->setCurrentItem(node);
 }
@@ -460,7 +468,6 @@ void DestinationsPage::AddFhoneClick() {
 void DestinationsPage::DelDestClick() {
   const Selection s = Selected();
   if (!s.Valid() || s.Phone >= 0) return;
-  Config().Marks.ReportsStale = true;
   RemoveDestination(Config(), s.Dest);
   delete Dest->topLevelItem(s.Dest);
   if (Config().DestinationList.empty()) RebuildDestTree();
@@ -476,7 +483,6 @@ void DestinationsPage::DelFhoneClick() {
 }
 
 void DestinationsPage::DelAllDestClick() {
-  Config().Marks.ReportsStale = true;
   FreeAllDestinations(Config());
   RebuildDestTree();
 }

@@ -58,14 +58,7 @@ void EventsPage::Hidden() {
   if (TForm2* dialog = Form2()) dialog->close();
 }
 
-TForm2* EventsPage::Form2() {
-  TForm2* dialog = context_.Dialogs ? context_.Dialogs->Form2 : nullptr;
-  if (dialog && !form2Connected_) {
-    connect(dialog, &TForm2::EventEdited, this, &EventsPage::ShowEventRow);
-    form2Connected_ = true;
-  }
-  return dialog;
-}
+TForm2* EventsPage::Form2() { return context_.Dialogs ? context_.Dialogs->Form2 : nullptr; }
 
 void EventsPage::RefillList() {
   Configuration& c = Config();

@@ -37,7 +37,6 @@ class EventsPage : public EditorPage {
 
   QTableWidget* Event;
   EventRows rows_;
-  bool form2Connected_ = false;
 };
 
 }  // namespace zv

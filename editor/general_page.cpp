@@ -21,7 +21,6 @@
 namespace zv {
 namespace {
 
-constexpr uint8_t kLineOffBit = 1 << 3;
 constexpr uint8_t kNo425HzBit = 1 << 6;
 constexpr uint8_t kEmulationBit = 1 << 7;
 constexpr int kOwnTimeTag = 5, kBalanceTimeTag = 4;
@@ -296,7 +295,7 @@ void GeneralPage::NumbersChanged() {
 // emulation, while the emulation priority bit, the indication page's indicator variant as
 // well, stays.
 void GeneralPage::LineOffRule(bool clicked) {
-  const bool lineOff = Config().General.LineFlags() & kLineOffBit;
+  const bool lineOff = Config().General.LineFlags() & kLineSwitchedOffBit;
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, CheckBox2, CheckBox3, ComboBox3})
     w->setEnabled(!lineOff);
   CheckBox5->setEnabled(lineOff);

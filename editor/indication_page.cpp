@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/flag_boxes.h"
 #include "editor/qt_text.h"
 
 namespace zv {
@@ -56,7 +57,7 @@ IndicationPage::IndicationPage(EditorContext& context, QWidget* parent)
   QVBoxLayout* sounds = addBoxes(GroupBox7, kSounded);
   // CheckBox56Click: the loss of the link to the monitoring station is announced.
   auto* CheckBox56 = Named(new QCheckBox(U("Озвучивать аварию связи с пультом "), GroupBox7), "CheckBox56");
-  bind_.Flag(CheckBox56, [this] { return &Config().General.LineFlags(); }, kLinkLossBit);
+  BindLineFlag(bind_, CheckBox56, Config(), kLinkLossBit);
   sounds->addWidget(CheckBox56);
 
   RadioGroup1 = Named(new QGroupBox(U("Исполнение БВИ"), this), "RadioGroup1");

@@ -6,6 +6,12 @@
 
 namespace zv {
 
+QStringList Items(std::span<const char* const> utf8) {
+  QStringList items;
+  for (const char* text : utf8) items.append(U(text));
+  return items;
+}
+
 QString FromCp1251(const std::string& bytes) { return U(Cp1251ToUtf8(bytes)); }
 
 std::optional<std::string> ToCp1251(const QString& text) {

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QValidator>
 #include <functional>
+#include <QStringList>
 #include <optional>
+#include <span>
 #include <string>
 
 class QLineEdit;
@@ -14,6 +16,8 @@ namespace zv {
 // A product text written in a UTF-8 source file.
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+// Product texts as the items of a list control.
+QStringList Items(std::span<const char* const> utf8);
 
 // Gives a widget its documented name as objectName and returns it.
 template <class W>

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -100,7 +99,7 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   bind_.Flag(CheckBox46, [this]() -> int32_t* {
     UserRec* user = CurrentUser();
     return user ? &user->UserFlags() : nullptr;
-  }, 5);
+  }, kUserResetsManualStartBit);
   BindLineFlag(bind_, CheckBox43, Config(), kLineFlagAndLogic);
 
   connect(UserList, &QTreeWidget::itemSelectionChanged, this, &UsersPage::UserListChange);
@@ -220,20 +219,14 @@ void UsersPage::UserListDblClick(const QPoint& viewportPos) {
 }
 
 void UsersPage::UserListContextPopup(const QPoint& pos) {
-  QMenu& menu = context_.DestMenu;
-  menu.clear();
-  QMenu* add = menu.addMenu(U("Добавить пользователя"));
-  for (int number : FreeUserNumbers(Config().UserRecList)) {
-    QAction* item = add->addAction(U(UserDisplayName(number)));
-    item->setData(number);
-    connect(item, &QAction::triggered, this, [this, number] { addUser(number); });
-  }
+  std::vector<PopupItem> add;
+  for (int number : FreeUserNumbers(Config().UserRecList))
+    add.emplace_back(U(UserDisplayName(number)), [this, number] { addUser(number); });
+  std::vector<PopupItem> items{PopupItem::Sub(U("Добавить пользователя"), std::move(add))};
   UserRec* user = CurrentUser();
-  if (user && user->UserNumber() != kEngineerUser) {
-    QAction* remove = menu.addAction(U("Удалить: ") + UserList->topLevelItem(currentUser_)->text(0));
-    connect(remove, &QAction::triggered, this, &UsersPage::delUser);
-  }
-  menu.popup(UserList->viewport()->mapToGlobal(pos));
+  if (user && user->UserNumber() != kEngineerUser)
+    items.emplace_back(U("Удалить: ") + UserList->topLevelItem(currentUser_)->text(0), [this] { delUser(); });
+  ShowPopupMenu(context_.DestMenu, items, UserList->viewport()->mapToGlobal(pos));
 }
 
 void UsersPage::addUser(int number) {

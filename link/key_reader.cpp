@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/user_rules.h"
+
 namespace zv {
 
 KeyPoll PollKey(const DeviceLink& link, std::array<uint8_t, 6>& key) {
@@ -14,8 +16,7 @@ KeyPoll PollKey(const DeviceLink& link, std::array<uint8_t, 6>& key) {
     return silent ? KeyPoll::NoKey : KeyPoll::Failed;
   }
   std::copy_n(answer.begin() + kFrameData, key.size(), key.begin());
-  const bool empty = std::all_of(key.begin(), key.end(), [](uint8_t b) { return b == 0; });
-  return empty ? KeyPoll::NoKey : KeyPoll::Read;
+  return IsKeyCode(key) ? KeyPoll::Read : KeyPoll::NoKey;
 }
 
 }  // namespace zv

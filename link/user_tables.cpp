@@ -10,7 +10,6 @@
 namespace zv {
 namespace {
 
-constexpr int kEngineer = 32;
 constexpr uint8_t kFreeSlot = 0x40;
 constexpr int kFlagsEntry = 10, kKeysEntry = 35, kPasswordsEntry = 20;
 
@@ -61,7 +60,7 @@ UserTables EncodeUserTables(const std::vector<UserRec>& users) {
     auto user = std::find_if(users.begin(), users.end(),
                              [&](const UserRec& u) { return u.UserNumber() == slot + 1; });
     if (user == users.end()) {
-      t.Flags[size_t(slot)] = slot + 1 == kEngineer ? 0x80 : kFreeSlot;
+      t.Flags[size_t(slot)] = slot + 1 == kEngineerUser ? 0x80 : kFreeSlot;
       continue;
     }
     t.Flags[size_t(slot)] = uint8_t(user->UserFlags());
@@ -86,8 +85,8 @@ std::vector<UserRec> DecodeUserTables(const UserTables& t) {
     SetUserPasswordBytes(u, &t.Passwords[size_t(slot * kPasswordBytes)]);
     users.push_back(u);
   };
-  add(kEngineer);
-  for (int n = 1; n < kEngineer; ++n)
+  add(kEngineerUser);
+  for (int n = 1; n < kEngineerUser; ++n)
     if (!(t.Flags[size_t(n - 1)] & kFreeSlot)) add(n);
   return users;
 }

@@ -43,6 +43,7 @@ PhoneRec NewPhone(const DestinationRec& destination) {
 namespace {
 constexpr int32_t kLimitCodes[] = {1, 3, 5, 8, 31, 61, 91, 181};
 constexpr int kLimitItems = int(std::size(kLimitCodes));
+static_assert(std::size(kDeliveryLimitItems) == std::size(kLimitCodes));
 }  // namespace
 
 int DeliveryLimitIndexOf(int32_t code) {

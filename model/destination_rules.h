@@ -24,6 +24,13 @@ DestinationRec NewDestination(const Configuration& c);
 // A phone with the defaults and the next free number within `destination`.
 PhoneRec NewPhone(const DestinationRec& destination);
 
+// The items of the delivery option boxes (UTF-8), by index.
+inline constexpr const char* kDeliveryModeItems[] = {"без подтверждения", "с подтвержением",
+                                                     "с предварительным вызовом"};
+inline constexpr const char* kConfirmWaitItems[] = {"30", "60", "120", "180"};
+inline constexpr const char* kDeliveryLimitItems[] = {"не ограничено", "16 минут", "32 минуты", "1 час",
+                                                      "4 часа",        "8 часов",  "12 часов",  "сутки"};
+
 // Delivery time limit: the item index of a stored code (by range), and the code of an item.
 int DeliveryLimitIndexOf(int32_t code);
 int32_t DeliveryLimitCode(int index);
@@ -46,7 +53,6 @@ std::string ConfirmWaitText(int32_t confirmWait);
 
 // Formats: the GSM code sits in bits 4-7 of Formats, the line code in bits 0-3. The item
 // index of a code is -1 when the code has no item.
-constexpr int kGsmFormatItems = 9;
 constexpr int kLineFormatItems = 5;
 int GsmFormatIndex(int code);
 int GsmFormatCodeOf(int index);

@@ -1,11 +1,12 @@
 #include "model/remote_rules.h"
 
+#include "model/general_rules.h"
+
 namespace zv {
 
 WorkPhoneKey ClassifyWorkPhoneKey(const std::string& text, char key, int limit) {
   if (key == '?') return WorkPhoneKey::AnyNumber;
-  const bool numberKey = (key >= '0' && key <= '9') || key == '+' || key == '*' || key == '#';
-  if (!numberKey) return WorkPhoneKey::Refuse;
+  if (!IsNumberKey(key)) return WorkPhoneKey::Refuse;
   if (text.find('?') != std::string::npos) return WorkPhoneKey::ClearThenAccept;
   return int(text.size()) < limit ? WorkPhoneKey::Accept : WorkPhoneKey::Refuse;
 }
