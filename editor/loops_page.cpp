@@ -39,10 +39,6 @@ int KindMask(LoopKind kind) {
   return 2;
 }
 
-bool TableExists(const Configuration& c, int t) {
-  return t >= 0 && size_t(t) < c.IntervalTableList.size() && size_t(t) < c.IntervalTextList.size();
-}
-
 QCheckBox* Box(QWidget* parent, const char* name, const char* text) {
   return Named(new QCheckBox(U(text), parent), name);
 }
@@ -400,7 +396,7 @@ void LoopsPage::FillGuardStub() {
 void LoopsPage::ShowIntervalLabel(int table) {
   const Configuration& c = Config();
   QPalette palette = Label21->palette();
-  if (!TableExists(c, table)) {
+  if (!IntervalTableExists(c, table)) {
     Label21->setText(U("Ощибка: интервал не определён"));
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   } else {
@@ -417,13 +413,12 @@ void LoopsPage::ShowIntervals() {
   IntList->clear();
   const Configuration& c = Config();
   const int t = c.General.Params(param::LoopIntervalTable + CurrentLoop);
-  if (!TableExists(c, t)) return;
+  if (!IntervalTableExists(c, t)) return;
   const IntervalTableRec& table = c.IntervalTableList[size_t(t)];
   const LoopKind kind = KindOfLoop(c, CurrentLoop);
-  const int count = std::clamp<int32_t>(table.Words[1], 0, IntervalTableRec::kMaxIntervals);
-  for (int n = 0; n < count; ++n) {
-    const int64_t low = table.Words[size_t(2 + 2 * n)];
-    const int64_t high = low + table.Words[size_t(3 + 2 * n)];
+  for (int n = 0; n < IntervalCount(c, t); ++n) {
+    const int64_t low = table.Low(n);
+    const int64_t high = low + table.Width(n);
     auto* row = new QTreeWidgetItem(
         {FromCp1251(IntervalText(c, t, kind, n, false)), QString::number(low) + "," + QString::number(high)});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

@@ -25,18 +25,9 @@ bool NormalizeConfiguration(Configuration& c, const DeviceLayout& device, const 
   if (programmed.General.Params(param::VoiceMessageCount) == 0 &&
       lengths + 2 * kVoiceMessages <= device.Memory.size())
     area::SetVoiceMessageLengths(programmed, device.Memory.data() + lengths);
-  if (!BuildConfigBlocks(image, programmed, device.Info, {}, feedback, stamp)) return false;
-  image.MergeBlocks();
-  image.SetEntry(entry::ImageEnd, uint16_t(image.ImageEnd));
-  image.AddBlock(0, image.TableAddress, image.AddressTableImage.data(), kAddressTableSize);
   std::vector<uint8_t> memory = device.Memory;
-  for (const ImageBlock& block : image.BlockList) {
-    if (block.Address < segment || block.Address - segment + block.Bytes.size() > kConfigSegmentSize) {
-      feedback.Error("Запись за границу сегмента конфигурирования.");
-      return false;
-    }
-    std::copy(block.Bytes.begin(), block.Bytes.end(), memory.begin() + block.Address);
-  }
+  if (!BuildConfigSegment(image, programmed, device.Info, {}, feedback, stamp, memory.data() + segment))
+    return false;
 
   // Reading, into a new configuration.
   const uint32_t base = image.Entry(entry::PinCode), end = image.Entry(entry::ImageEnd);

@@ -77,6 +77,24 @@ bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceI
   return true;
 }
 
+bool BuildConfigSegment(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
+                        const ProgramOptions& options, Feedback& feedback, const StampTime& now,
+                        uint8_t* segmentStart) {
+  if (!BuildConfigBlocks(image, c, info, options, feedback, now)) return false;
+  image.MergeBlocks();
+  image.SetEntry(entry::ImageEnd, uint16_t(image.ImageEnd));
+  image.AddBlock(0, image.TableAddress, image.AddressTableImage.data(), kAddressTableSize);
+  const uint32_t segment = image.Entry(entry::ConfigSegment);
+  for (const ImageBlock& block : image.BlockList) {
+    if (block.Address < segment || block.Address - segment + block.Bytes.size() > kConfigSegmentSize) {
+      feedback.Error("Запись за границу сегмента конфигурирования.");
+      return false;  // nothing is written: a partial configuration would pass for the whole
+    }
+    std::copy(block.Bytes.begin(), block.Bytes.end(), segmentStart + (block.Address - segment));
+  }
+  return true;
+}
+
 int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options) {
   Feedback& feedback = link.Messages;
   DeviceProgress progress(feedback);
@@ -103,19 +121,8 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
 
   progress.Reset();
   const StampTime now = options.Now();
-  if (!BuildConfigBlocks(image, c, info, options, feedback, now)) return 1;
-  image.MergeBlocks();
-  image.SetEntry(entry::ImageEnd, uint16_t(image.ImageEnd));
-  image.AddBlock(0, image.TableAddress, image.AddressTableImage.data(), kAddressTableSize);
+  if (!BuildConfigSegment(image, c, info, options, feedback, now, segmentImage.data())) return 1;
   progress.Start(int(image.BlockTotal));
-
-  for (const ImageBlock& block : image.BlockList) {
-    if (block.Address < segment || block.Address - segment + block.Bytes.size() > kConfigSegmentSize) {
-      feedback.Error("Запись за границу сегмента конфигурирования.");
-      return 1;  // nothing is written: a partial configuration would pass for the whole
-    }
-    std::copy(block.Bytes.begin(), block.Bytes.end(), segmentImage.begin() + (block.Address - segment));
-  }
   if (!WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
   if (options.Verify && VerifyWrite(link, segment, segmentImage.data(), kConfigSegmentSize, progress)) return 1;
 

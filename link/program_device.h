@@ -30,5 +30,12 @@ constexpr size_t kSegmentImageSize = 5000;
 // been shown).
 [[nodiscard]] bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
                        const ProgramOptions& options, Feedback& feedback, const StampTime& now);
+// The configuration segment programming writes: the blocks of BuildConfigBlocks merged, with
+// the address table, laid over `segmentStart` (the device's bytes from the segment's address
+// on, kConfigSegmentSize of them). False when a block cannot be built or falls outside the
+// segment (the reason has been shown).
+[[nodiscard]] bool BuildConfigSegment(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
+                                      const ProgramOptions& options, Feedback& feedback, const StampTime& now,
+                                      uint8_t* segmentStart);
 
 }  // namespace zv

@@ -20,7 +20,7 @@ struct ReadOptions {
 
 // 0 when the configuration has been read, 1 otherwise (every failure has been reported).
 // The configuration is replaced only when the whole image has been decoded; a failed read
-// leaves it as it was (DeviceSoftwareVersion excepted, which is refreshed as soon as known).
+// leaves it as it was.
 [[nodiscard]] int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
                const ReadOptions& options = {});
 

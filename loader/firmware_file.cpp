@@ -6,11 +6,13 @@
 #include <cctype>
 #include <fstream>
 
+#include "model/feedback.h"
+
 namespace zv {
 namespace {
 
-FirmwareRefusal Warning(const char* text) { return {text, "Внимание"}; }
-FirmwareRefusal Error(std::string text) { return {std::move(text), "Ошибка"}; }
+FirmwareRefusal Warning(const char* text) { return {text, kCaptionWarning}; }
+FirmwareRefusal Error(std::string text) { return {std::move(text), kCaptionError}; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -18,18 +18,11 @@
 #include "app/file_chooser.h"
 #include "editor/device_run.h"
 #include "editor/editor_context.h"
+#include "editor/qt_text.h"
 #include "link/com_port.h"
 
 namespace zv {
 namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // The phone number the remote mode starts with: the country prefix, to be completed.
 constexpr const char* kDefaultPhone = "+7";

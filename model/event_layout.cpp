@@ -1,22 +1,17 @@
 #include "model/event_layout.h"
 
-#include <algorithm>
+#include "model/interval_match.h"
 
 namespace zv {
 namespace {
 
-constexpr uint8_t kFireLoop = 0x01;
-constexpr uint8_t kControlInput = 0x10;
 constexpr uint8_t kSeparateNormEvent = 0x20;
 
 }  // namespace
 
 int LoopIntervalCount(const Configuration& c, int loop) {
   if (loop < 0 || loop >= kLoopCount) return 0;
-  const size_t table = c.General.Params(param::LoopIntervalTable + loop);
-  if (table >= c.IntervalTableList.size()) return 0;
-  return std::clamp<int32_t>(c.IntervalTableList[table].Count(), 0,
-                             IntervalTableRec::kMaxIntervals);
+  return IntervalCount(c, c.General.Params(param::LoopIntervalTable + loop));
 }
 
 bool IsLoopSubEvent(const Configuration& c, int loop, int event) {
@@ -34,8 +29,7 @@ bool EventPassesFilter(const Configuration& c, int event) {
   if (event < c.GeneralEventCount) return true;
   for (int k = 0; k < kLoopCount; ++k) {
     const uint8_t flags = c.General.Params(param::LoopFlags + k);
-    const bool controlInput = (flags & kControlInput) && !(flags & kFireLoop);
-    if (controlInput && (flags & kSeparateNormEvent) &&
+    if (LoopKindOf(flags) == LoopKind::Control && (flags & kSeparateNormEvent) &&
         event == c.General.Params(param::LoopMainSlot + k))
       return true;
   }

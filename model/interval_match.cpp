@@ -1,5 +1,7 @@
 #include "model/interval_match.h"
 
+#include <algorithm>
+
 #include "model/code_text.h"
 #include "model/period.h"
 #include "model/text_1251.h"
@@ -16,6 +18,15 @@ bool SameIntervals(const IntervalTableRec& a, const IntervalTableRec& b) {
 }
 
 }  // namespace
+
+int IntervalCount(const Configuration& c, int t) {
+  if (t < 0 || size_t(t) >= c.IntervalTableList.size()) return 0;
+  return std::clamp<int32_t>(c.IntervalTableList[size_t(t)].Count(), 0, IntervalTableRec::kMaxIntervals);
+}
+
+bool IntervalTableExists(const Configuration& c, int t) {
+  return t >= 0 && size_t(t) < c.IntervalTableList.size() && size_t(t) < c.IntervalTextList.size();
+}
 
 std::string DefaultIntervalName(int n) { return Utf8ToCp1251("Интервал ") + std::to_string(n); }
 

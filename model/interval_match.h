@@ -14,6 +14,11 @@ enum class LoopKind { Control = 0, Guard = 1, Fire = 2 };
 // Bit 0 of LoopFlags makes a fire loop, else bit 4 a control input, else a guard loop.
 LoopKind LoopKindOf(uint8_t loopFlags);
 
+// Intervals of table t, 0..8; 0 when there is no such table.
+int IntervalCount(const Configuration& c, int t);
+// Table t exists together with its interval texts.
+bool IntervalTableExists(const Configuration& c, int t);
+
 // "Интервал n": the name of interval n until the defaults file or the user names it
 // (Windows-1251).
 std::string DefaultIntervalName(int n);

@@ -4,6 +4,7 @@
 
 #include "model/code_text.h"
 #include "model/text_1251.h"
+#include "model/time_events.h"
 
 namespace zv {
 namespace {
@@ -17,17 +18,6 @@ int SubSlotOf(const Configuration& c, int k) { return c.General.Params(param::Lo
 int MainSlotOf(const Configuration& c, int k) { return c.General.Params(param::LoopMainSlot + k); }
 int TableOf(const Configuration& c, int k) { return c.General.Params(param::LoopIntervalTable + k); }
 
-// Intervals of table t, 0..8; 0 when there is no such table.
-int TableCount(const Configuration& c, int t) {
-  if (t < 0 || size_t(t) >= c.IntervalTableList.size()) return 0;
-  return std::clamp<int32_t>(c.IntervalTableList[size_t(t)].Words[1], 0,
-                             IntervalTableRec::kMaxIntervals);
-}
-
-bool TableHasTexts(const Configuration& c, int t) {
-  return t >= 0 && size_t(t) < c.IntervalTableList.size() && size_t(t) < c.IntervalTextList.size();
-}
-
 // Removes the event at `slot`; later slots and time events move up, time events of the
 // removed event go with it.
 void RemoveSlot(Configuration& c, int slot) {
@@ -36,11 +26,8 @@ void RemoveSlot(Configuration& c, int slot) {
     if (SubSlot(c, i) > slot) --SubSlot(c, i);
     if (MainSlot(c, i) != 0 && MainSlot(c, i) > slot) --MainSlot(c, i);
   }
-  auto& times = c.TimeEventList;
-  times.erase(std::remove_if(times.begin(), times.end(),
-                             [slot](TimeEventRec& t) { return t.TargetEvent() == slot; }),
-              times.end());
-  for (TimeEventRec& t : times)
+  ClearTimesOf(c.TimeEventList, slot);
+  for (TimeEventRec& t : c.TimeEventList)
     if (t.TargetEvent() > slot) --t.TargetEvent();
 }
 
@@ -132,7 +119,7 @@ int LoopBlockSize(const Configuration& c, int loop) {
 
 void ShrinkLoopEvents(Configuration& c, int loop, int table) {
   c.Marks.MarkRoutingStale();
-  const int surplus = std::min(TableCount(c, table) - 1 - kBaseBlock,
+  const int surplus = std::min(IntervalCount(c, table) - 1 - kBaseBlock,
                                LoopBlockSize(c, loop) - kBaseBlock);
   // The slots past the first three go: the events (and time events) of the first intervals
   // stay where they are.
@@ -140,7 +127,7 @@ void ShrinkLoopEvents(Configuration& c, int loop, int table) {
 }
 
 void GrowLoopEvents(Configuration& c, int loop) {
-  const int needed = TableCount(c, TableOf(c, loop)) - 1;
+  const int needed = IntervalCount(c, TableOf(c, loop)) - 1;
   while (LoopBlockSize(c, loop) < needed && LoopBlockSize(c, loop) > 0)
     if (!InsertSlot(c, SubSlotOf(c, loop) + 1)) break;
 }
@@ -149,8 +136,8 @@ void RefillLoopEvents(Configuration& c, int loop) {
   for (int r = 0; r < kRelayCount; ++r) c.RelayItems(r, loop).clear();
   const int t = TableOf(c, loop);
   const int first = SubSlotOf(c, loop);
-  if (!TableHasTexts(c, t) || first < c.GeneralEventCount) return;
-  const int count = std::max(1, TableCount(c, t));
+  if (!IntervalTableExists(c, t) || first < c.GeneralEventCount) return;
+  const int count = std::max(1, IntervalCount(c, t));
   const int block = LoopBlockSize(c, loop);
   const LoopKind kind = KindOfLoop(c, loop);
   for (int n = 1; n < count && n - 1 < block; ++n)
@@ -168,7 +155,7 @@ void RefillLoopEvents(Configuration& c, int loop) {
 void RefillLoopMainEvent(Configuration& c, int loop) {
   const int t = TableOf(c, loop);
   const int slot = MainSlotOf(c, loop);
-  if (!TableHasTexts(c, t) || slot < c.GeneralEventCount || size_t(slot) >= c.EventList.size())
+  if (!IntervalTableExists(c, t) || slot < c.GeneralEventCount || size_t(slot) >= c.EventList.size())
     return;
   c.EventList[size_t(slot)] =
       LoopEvent(EventPrefix(loop) + IntervalText(c, t, LoopKind::Control, 0, false),
@@ -202,8 +189,7 @@ void ChangeLoopInterval(Configuration& c, int loop, int table) {
 }
 
 void LoadDefaultIntervals(Configuration& c, const DefaultsFile& defaults) {
-  for (int k = 0; k < kLoopCount; ++k) ShrinkLoopEvents(c, k, TableOf(c, k));
-  c.Marks.MarkRoutingStale();
+  for (int k = 0; k < kLoopCount; ++k) ShrinkLoopEvents(c, k, TableOf(c, k));  // marks the routing stale
   defaults.LoadIntervalTables(c);
   for (int k = 0; k < kLoopCount; ++k)
     c.General.Params(param::LoopIntervalTable + k) = uint8_t(DefaultIntervalTable(KindOfLoop(c, k)));

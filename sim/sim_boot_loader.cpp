@@ -7,7 +7,7 @@
 namespace zv::sim {
 
 void SimBootLoader::Receive(uint8_t byte, std::vector<uint8_t>& out) {
-  if (byte == 0xDA) {
+  if (byte == kBootRequestStart) {
     frame_.assign(1, byte);
     wire_.assign(1, byte);
     inFrame_ = true;
@@ -17,9 +17,9 @@ void SimBootLoader::Receive(uint8_t byte, std::vector<uint8_t>& out) {
   if (!inFrame_) return;
   if (KeepTrace) wire_.push_back(byte);
   if (escaped_) {
-    byte ^= 0x52;
+    byte ^= kBootEscape;
     escaped_ = false;
-  } else if (byte == 0x52) {
+  } else if (byte == kBootEscape) {
     escaped_ = true;
     return;
   }

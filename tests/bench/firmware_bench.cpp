@@ -16,6 +16,8 @@
 #include "link/posix_serial_port.h"
 #include "loader/firmware_run.h"
 #include "sim/pty_server.h"
+#include "support/counting_port.h"
+#include "support/firmware_files.h"
 
 namespace {
 
@@ -24,37 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kBaud = 115200;
 
-// Counts the bytes that pass once counting has been switched on.
-class CountingPort : public SerialPort {
- public:
-  explicit CountingPort(SerialPort& inner) : inner_(inner) {}
-  PortOpenResult Open(const std::string& n, const LineSettings& s, std::string& why) override { return inner_.Open(n, s, why); }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  void Purge() override { inner_.Purge(); }
-  size_t Write(const uint8_t* d, size_t n) override {
-    const size_t w = inner_.Write(d, n);
-    if (Counting) Bytes += w;
-    return w;
-  }
-  size_t Read(uint8_t* d, size_t n) override {
-    const size_t r = inner_.Read(d, n);
-    if (Counting) Bytes += r;
-    return r;
-  }
-  void SetTimeouts(const PortTimeouts& t) override { inner_.SetTimeouts(t); }
-  bool QueryCts(bool& cts) override { return inner_.QueryCts(cts); }
-  bool Counting = false;
-  size_t Bytes = 0;
-
- private:
-  SerialPort& inner_;
-};
-
 // The erase has been answered when the progress maximum is set.
 class TimingView : public LoaderView {
  public:
-  explicit TimingView(CountingPort& port) : port_(port) {}
+  explicit TimingView(test::CountingPort& port) : port_(port) {}
   void SetProgressMax(int) override {
     port_.Counting = true;
     EraseAnswered = Clock::now();
@@ -62,7 +37,7 @@ class TimingView : public LoaderView {
   Clock::time_point EraseAnswered;
 
  private:
-  CountingPort& port_;
+  test::CountingPort& port_;
 };
 
 // The finish has been answered when the success message comes.
@@ -77,22 +52,12 @@ class TimingFeedback : public Feedback {
   std::string Last;
 };
 
+// Every byte value, escapes included, in the proportion firmware has them.
 std::string FullImageHex() {
-  std::string text;
-  char line[80];
-  for (uint32_t address = kProgramStart; address < kProgramEnd; address += 32) {
-    uint8_t sum = uint8_t(32 + (address >> 8) + address);
-    int n = std::snprintf(line, sizeof line, ":20%04X00", address);
-    for (uint32_t i = 0; i < 32; ++i) {
-      // Every byte value, escapes included, in the proportion firmware has them.
-      const uint8_t b = uint8_t((address + i) * 131 + (address >> 6));
-      sum = uint8_t(sum + b);
-      n += std::snprintf(line + n, sizeof line - size_t(n), "%02X", b);
-    }
-    std::snprintf(line + n, sizeof line - size_t(n), "%02X\r\n", uint8_t(-sum));
-    text += line;
-  }
-  return text + ":00000001FF\r\n";
+  std::vector<uint8_t> bytes(kProgramEnd - kProgramStart);
+  for (uint32_t address = kProgramStart; address < kProgramEnd; ++address)
+    bytes[address - kProgramStart] = uint8_t(address * 131 + ((address & ~31u) >> 6));
+  return test::HexOf(uint16_t(kProgramStart), bytes);
 }
 
 double RunOnce(const std::string& path) {
@@ -108,7 +73,8 @@ double RunOnce(const std::string& path) {
   std::thread serving([&] { server.Serve(stop); });
 
   PosixSerialPort posix;
-  CountingPort counting(posix);
+  test::CountingPort counting(posix);
+  counting.Counting = false;  // from the erase answer on
   TimingFeedback feedback;
   ComPort port(counting, feedback);
   port.PortPath = server.Path();

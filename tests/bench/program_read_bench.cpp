@@ -18,39 +18,13 @@
 #include "link/posix_serial_port.h"
 #include "model/set_defaults.h"
 #include "sim/pty_server.h"
+#include "support/counting_port.h"
 
 namespace {
 
 using namespace zv;
 
 constexpr double kAnswerPauseSeconds = 0.002;
-
-// Counts the bytes and frames that pass.
-class CountingPort : public SerialPort {
- public:
-  explicit CountingPort(SerialPort& inner) : inner_(inner) {}
-  PortOpenResult Open(const std::string& n, const LineSettings& s, std::string& why) override { return inner_.Open(n, s, why); }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  void Purge() override { inner_.Purge(); }
-  size_t Write(const uint8_t* d, size_t n) override {
-    ++Frames;
-    size_t w = inner_.Write(d, n);
-    Bytes += w;
-    return w;
-  }
-  size_t Read(uint8_t* d, size_t n) override {
-    size_t r = inner_.Read(d, n);
-    Bytes += r;
-    return r;
-  }
-  void SetTimeouts(const PortTimeouts& t) override { inner_.SetTimeouts(t); }
-  bool QueryCts(bool& cts) override { return inner_.QueryCts(cts); }
-  size_t Bytes = 0, Frames = 0;
-
- private:
-  SerialPort& inner_;
-};
 
 class PrintingFeedback : public Feedback {
  public:
@@ -61,7 +35,7 @@ class PrintingFeedback : public Feedback {
   std::string Last;
 };
 
-double Report(const char* what, uint32_t baud, CountingPort& port, const std::function<int()>& run,
+double Report(const char* what, uint32_t baud, test::CountingPort& port, const std::function<int()>& run,
               double* elapsed = nullptr) {
   port.Bytes = port.Frames = 0;
   auto start = std::chrono::steady_clock::now();
@@ -100,7 +74,7 @@ std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* 
   setenv("ZV_COM1", server.Path().c_str(), 1);
 
   PosixSerialPort posix;
-  CountingPort counting(posix);
+  test::CountingPort counting(posix);
   PrintingFeedback feedback;
   ComPort port(counting, feedback);
   port.BaudIndex = baudIndex;
