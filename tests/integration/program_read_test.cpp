@@ -17,6 +17,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/fake_clock.h"
+#include "support/forwarding_port.h"
 #include "support/recording_feedback.h"
 
 namespace zv {
@@ -25,24 +26,14 @@ namespace {
 std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
 
 // Keeps every request frame written to the device.
-class RecordingPort : public SerialPort {
+class RecordingPort : public test::ForwardingPort {
  public:
-  explicit RecordingPort(SerialPort& inner) : inner_(inner) {}
-  PortOpenResult Open(const std::string& n, const LineSettings& s, std::string& why) override { return inner_.Open(n, s, why); }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  void Purge() override { inner_.Purge(); }
+  using ForwardingPort::ForwardingPort;
   size_t Write(const uint8_t* d, size_t n) override {
     Frames.emplace_back(d, d + n);
-    return inner_.Write(d, n);
+    return ForwardingPort::Write(d, n);
   }
-  size_t Read(uint8_t* d, size_t n) override { return inner_.Read(d, n); }
-  void SetTimeouts(const PortTimeouts& t) override { inner_.SetTimeouts(t); }
-  bool QueryCts(bool& cts) override { return inner_.QueryCts(cts); }
   std::vector<std::vector<uint8_t>> Frames;
-
- private:
-  SerialPort& inner_;
 };
 
 DefaultsFile Defaults() {
