@@ -233,7 +233,7 @@ QString RelaysPage::NodeText(int node) const {
 }
 
 QString RelaysPage::ItemText(int node, const RelayItemRec& item) const {
-  return U(EventTypeText(context_.Config, node, item.Words[1]));
+  return U(EventTypeText(context_.Config, node, item.EventType()));
 }
 
 void RelaysPage::RebuildRelayTree() {
@@ -348,8 +348,8 @@ void RelaysPage::ShowNode() {
   }
   // A code no entry shows ticks nothing; it stays in the tree with its text.
   for (const RelayItemRec& item : *NodeItems()) {
-    const RelayList which = ListOfCode(node, item.Words[1]);
-    const int index = EventToListIndex(item.Words[1], which, Intervals(node));
+    const RelayList which = ListOfCode(node, item.EventType());
+    const int index = EventToListIndex(item.EventType(), which, Intervals(node));
     if (index < 0) continue;
     QListWidget* list = ListOf(which);
     const QSignalBlocker block(list);
@@ -379,11 +379,11 @@ void RelaysPage::ShowNode() {
 void RelaysPage::ShowItem() {
   const RelayItemRec* item = SelectedTreeItem();
   if (!item) return;
-  const int32_t reaction = item->Words[2];
+  const int32_t reaction = item->Reaction();
   ShowChecked(CheckBox38, reaction & (1 << kCyclicBit));
   ShowChecked(CheckBox39, reaction & (1 << kNoStopCheckBit));
   ShowReaction(ComboBox13, reaction);
-  const int32_t priority = item->Words[3];
+  const int32_t priority = item->Priority();
   ShowIndex(ComboBox18, priority >= 0 && priority <= kMaxPriority ? priority : -1);
   RelParam->hide();
   GroupBox1->hide();
@@ -429,11 +429,11 @@ void RelaysPage::RelayReactClick(QListWidget* list) {
     EnableCommonRelayControls(false);
     return;
   }
-  const int32_t reaction = item->Words[2];
+  const int32_t reaction = item->Reaction();
   ShowChecked(CheckBox40, !(reaction & (1 << kCyclicBit)));
   ShowChecked(CheckBox41, !(reaction & (1 << kNoStopCheckBit)));
   ShowReaction(ComboBox19, reaction);
-  const int32_t priority = item->Words[3];
+  const int32_t priority = item->Priority();
   ShowIndex(ComboBox20, priority >= 0 && priority <= kMaxPriority ? priority : -1);
   EnableCommonRelayControls(true);
   emit ReactionPreviewRequested(reaction & kPreviewMask);
@@ -482,7 +482,7 @@ void RelaysPage::StorePreviewed(const std::function<void(RelayItemRec&)>& change
   if (!item) return;
   change(*item);
   Config().Marks.SetRelayEdited(ListNode(), true);
-  emit ReactionPreviewRequested(item->Words[2] & kPreviewMask);
+  emit ReactionPreviewRequested(item->Reaction() & kPreviewMask);
 }
 
 void RelaysPage::StoreSelected(const std::function<void(RelayItemRec&)>& change) {

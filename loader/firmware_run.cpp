@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "loader/firmware_file.h"
-#include "loader/modem_connection.h"
 
 namespace zv {
 namespace {
@@ -67,9 +66,6 @@ FirmwareRunResult FirmwareRun::Program(const FirmwareRunSettings& settings, Firm
                                        LoaderLine& line) {
   Feedback& feedback = port_.UserFeedback();
   ModemConnection modem(line, feedback, view_);
-  auto hangUp = [&] {
-    if (settings.Remote) modem.HangUp();
-  };
   blocks_ = image.BlockCount();
   uint32_t answerMs = kLocalAnswerMs;
   if (settings.Remote) {
@@ -81,41 +77,38 @@ FirmwareRunResult FirmwareRun::Program(const FirmwareRunSettings& settings, Firm
   }
 
   view_.ShowStep("Стираем память");
-  if (!Request(line, kBootErase, kEraseTries, answerMs)) {
-    hangUp();
-    if (cancel_) {
-      feedback.Warning(kCancelledAfterErase);
-      return FirmwareRunResult::Cancelled;
-    }
-    feedback.Error(kNoLink);
-    return FirmwareRunResult::NoLink;
-  }
+  if (!Request(line, kBootErase, kEraseTries, answerMs))
+    return StopAfterErase(settings, modem, FirmwareRunResult::NoLink);
 
   view_.SetProgressMax(blocks_);
   view_.SetProgress(0);
   if (settings.Remote) line.Pause(kRemoteSettleMs);
   view_.ShowStep("Программируем");
-  const FirmwareRunResult sent = SendBlocks(settings, image, line);
+  const FirmwareRunResult sent = SendBlocks(settings, image, line, modem);
   if (sent != FirmwareRunResult::Programmed) return sent;
 
-  if (!Request(line, kBootFinish, kFinishTries, answerMs)) {
-    hangUp();
-    if (cancel_) {
-      feedback.Warning(kCancelledAfterErase);
-      return FirmwareRunResult::Cancelled;
-    }
-    feedback.Error(kLinkLost);
-    return FirmwareRunResult::LinkLost;
-  }
-  hangUp();
+  if (!Request(line, kBootFinish, kFinishTries, answerMs))
+    return StopAfterErase(settings, modem, FirmwareRunResult::LinkLost);
+  if (settings.Remote) modem.HangUp();
   feedback.Success(kProgrammed);
   return FirmwareRunResult::Programmed;
 }
 
-FirmwareRunResult FirmwareRun::SendBlocks(const FirmwareRunSettings& settings,
-                                          FirmwareImage& image, LoaderLine& line) {
+FirmwareRunResult FirmwareRun::StopAfterErase(const FirmwareRunSettings& settings, ModemConnection& modem,
+                                              FirmwareRunResult failure) {
+  if (settings.Remote) modem.HangUp();
   Feedback& feedback = port_.UserFeedback();
-  ModemConnection modem(line, feedback, view_);
+  if (cancel_) {
+    feedback.Warning(kCancelledAfterErase);
+    return FirmwareRunResult::Cancelled;
+  }
+  feedback.Error(failure == FirmwareRunResult::NoLink ? kNoLink : kLinkLost);
+  return failure;
+}
+
+FirmwareRunResult FirmwareRun::SendBlocks(const FirmwareRunSettings& settings, FirmwareImage& image,
+                                          LoaderLine& line, ModemConnection& modem) {
+  Feedback& feedback = port_.UserFeedback();
   Clock& clock = port_.Time();
   // Acknowledgements count only for blocks that were sent: an answer naming another block
   // must not mark unsent data as written.
@@ -144,11 +137,7 @@ FirmwareRunResult FirmwareRun::SendBlocks(const FirmwareRunSettings& settings,
 
   while (left > 0) {
     line.Breathe();
-    if (cancel_) {
-      if (settings.Remote) modem.HangUp();
-      feedback.Warning(kCancelledAfterErase);
-      return FirmwareRunResult::Cancelled;
-    }
+    if (cancel_) return StopAfterErase(settings, modem, FirmwareRunResult::Cancelled);
     if (settings.Remote && line.Answers().CarrierLost()) {
       if (!modem.Connect(settings.Pin, settings.Phone)) {
         modem.HangUp();

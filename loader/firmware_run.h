@@ -9,6 +9,7 @@
 #include "loader/firmware_image.h"
 #include "loader/loader_line.h"
 #include "loader/loader_view.h"
+#include "loader/modem_connection.h"
 
 namespace zv {
 
@@ -52,7 +53,11 @@ class FirmwareRun {
   FirmwareRunResult Program(const FirmwareRunSettings& settings, FirmwareImage& image,
                             LoaderLine& line);
   FirmwareRunResult SendBlocks(const FirmwareRunSettings& settings, FirmwareImage& image,
-                               LoaderLine& line);
+                               LoaderLine& line, ModemConnection& modem);
+  // Ends a run that stopped after the erase: hangs up a remote call and says why; a cancel
+  // is told as such, since the device is left without its program.
+  FirmwareRunResult StopAfterErase(const FirmwareRunSettings& settings, ModemConnection& modem,
+                                   FirmwareRunResult failure);
   // Sends `command` up to `tries` times, each waiting `timeoutMs` for its answer.
   bool Request(LoaderLine& line, uint8_t command, int tries, uint32_t timeoutMs);
   void ShowFaulty(LoaderLine& line);

@@ -71,7 +71,7 @@ RelayList ListOfCode(int node, int code) {
 
 int RelayItemIndex(const std::vector<RelayItemRec>& items, int code) {
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].Words[1] == code) return int(i) + 1;
+    if (items[i].EventType() == code) return int(i) + 1;
   return 0;
 }
 
