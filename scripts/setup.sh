@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; quick when all are present.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config ccache zlib1g-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ lld pkg-config ccache zlib1g-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev
   desktop-file-utils)
 packages+=(qt6-translations-l10n)  # Qt's own texts (standard buttons, dialogs) in Russian
