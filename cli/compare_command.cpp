@@ -31,7 +31,8 @@ int RunCompare(const Args& args) {
   const DefaultsFile defaults(DefaultsPath(parsed));
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration file;
-  if (!OpenSettingsFile(file, defaults, parsed.Positionals[0], feedback)) return kExitFailure;
+  if (OpenSettingsFile(file, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
+    return kExitFailure;
 
   // The device as `read` gives it, into memory only.
   Configuration device;

@@ -27,7 +27,8 @@ int RunDiff(const Args& args) {
   Json sides[2];
   for (int i = 0; i < 2; ++i) {
     Configuration c;
-    if (!OpenSettingsFile(c, defaults, parsed.Positionals[size_t(i)], feedback))
+    if (OpenSettingsFile(c, defaults, parsed.Positionals[size_t(i)], feedback) !=
+        SettingsFileStatus::Read)
       return kDiffTrouble;
     sides[i] = ConfigurationToJson(c);
   }

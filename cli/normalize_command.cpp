@@ -23,7 +23,8 @@ int RunNormalize(const Args& args) {
   const DefaultsFile defaults(DefaultsPath(parsed));
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration c;
-  if (!OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback)) return kExitFailure;
+  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
+    return kExitFailure;
   DeviceInfo info = kCurrentDevice;
   if (c.DeviceSoftwareVersion[0] != 0 || c.DeviceSoftwareVersion[1] != 0) {
     info.Major = uint8_t(c.DeviceSoftwareVersion[0]);

@@ -26,7 +26,8 @@ int RunProgram(const Args& args) {
   const DefaultsFile defaults(DefaultsPath(parsed));
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration c;
-  if (!OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback)) return kExitFailure;
+  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
+    return kExitFailure;
 
   PosixSerialPort serial;
   ComPort port(serial, feedback);

@@ -21,7 +21,8 @@ int RunShow(const Args& args) {
   const DefaultsFile defaults(DefaultsPath(parsed));
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration c;
-  if (!OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback)) return kExitFailure;
+  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
+    return kExitFailure;
   std::cout << ConfigurationToJson(c).dump(2) << "\n";
   return std::cout.flush() ? kExitOk : kExitFailure;
 }

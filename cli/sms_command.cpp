@@ -54,7 +54,8 @@ int RunSms(const Args& args) {
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration c;
   if (const auto config = parsed.Value(kConfigOption.Name)) {
-    if (!OpenSettingsFile(c, defaults, *config, feedback)) return kExitFailure;
+    if (OpenSettingsFile(c, defaults, *config, feedback) != SettingsFileStatus::Read)
+      return kExitFailure;
   } else {
     SetDefaults(c, defaults);
   }

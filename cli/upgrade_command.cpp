@@ -22,7 +22,7 @@ int RunUpgrade(const Args& args) {
   const DefaultsFile defaults(DefaultsPath(parsed));
   if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
   Configuration c;
-  if (!OpenSettingsFile(c, defaults, in, feedback)) return kExitFailure;
+  if (OpenSettingsFile(c, defaults, in, feedback) != SettingsFileStatus::Read) return kExitFailure;
   if (!SaveSettingsFile(c, out, error)) {
     feedback.Error(error);
     return kExitFailure;

@@ -17,6 +17,8 @@ size_t NameStart(const std::string& path) {
 
 }  // namespace
 
+std::string FileNameOf(const std::string& path) { return path.substr(NameStart(path)); }
+
 std::string WithDefaultExtension(const std::string& chosen, const std::string& extension) {
   if (chosen.find('.', NameStart(chosen)) != std::string::npos) return chosen;
   return chosen + extension;
@@ -42,17 +44,20 @@ std::string PrepareFolderBeside(const std::string& executableDir, const std::str
 }
 
 std::string MainWindowCaption(const Configuration& c) {
-  std::string caption = std::string(kWindowCaptionBase) + " - " +
-                        c.CurrentFileName.substr(NameStart(c.CurrentFileName));
+  std::string caption = std::string(kWindowCaptionBase) + " - " + FileNameOf(c.CurrentFileName);
   if (!c.ConfigStamp.empty()) caption += " ( " + Cp1251ToUtf8(c.ConfigStamp) + " )";
   return caption;
 }
 
-bool SaveSettingsAs(Configuration& c, const std::string& chosen, Feedback& feedback) {
+bool SaveSettings(Configuration& c, const std::string& path, Feedback& feedback) {
   std::string error;
-  if (SaveSettingsFile(c, WithDatExtension(chosen), error)) return true;
+  if (SaveSettingsFile(c, path, error)) return true;
   feedback.Error(error);
   return false;
+}
+
+bool SaveSettingsAs(Configuration& c, const std::string& chosen, Feedback& feedback) {
+  return SaveSettings(c, WithDatExtension(chosen), feedback);
 }
 
 }  // namespace zv

@@ -12,6 +12,10 @@ inline const char* const kSettingsFileFilter = "*.dat";  // both dialogs
 inline const char* const kSettingsFolderName = "Settings";
 inline const char* const kWindowCaptionBase = "Вирел-2 Конфигуратор v5.6";
 
+// The name of a file without its folder; both separators count, as a name may come from either
+// platform's dialogs.
+std::string FileNameOf(const std::string& path);
+
 // A chosen name without an extension gets `extension` (".dat", ".cap"); any extension is kept.
 std::string WithDefaultExtension(const std::string& chosen, const std::string& extension);
 // "Сохранить как..": a chosen name without an extension gets ".dat"; any extension is kept.
@@ -30,8 +34,10 @@ std::string PrepareSettingsFolder(const std::string& executableDir);
 // then " ( stamp )" when ConfigStamp is not empty. UTF-8.
 std::string MainWindowCaption(const Configuration& c);
 
-// What "Сохранить как.." does once its dialog is confirmed: adds ".dat" where needed, saves,
-// and tells the user ("Ошибка") when the file could not be written.
+// Saves to exactly `path` and tells the user ("Ошибка") when the file could not be written.
+bool SaveSettings(Configuration& c, const std::string& path, Feedback& feedback);
+// What "Сохранить как.." does once its dialog is confirmed: adds ".dat" where needed, then saves
+// as SaveSettings does.
 bool SaveSettingsAs(Configuration& c, const std::string& chosen, Feedback& feedback);
 
 }  // namespace zv

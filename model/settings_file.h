@@ -27,16 +27,28 @@ bool EncodeSettingsFile(const Configuration& c, std::string& bytes, std::string&
 // nothing changes and `error` holds the whole message for the user.
 bool SaveSettingsFile(Configuration& c, const std::string& path, std::string& error);
 
-// Resets the configuration with SetDefaults, then reads the file. Returns true when the
-// configuration now holds the file's content. False when the file cannot be opened (the
-// configuration is unchanged), when its version is unknown or when it is not a file of this
-// configurator (the configuration then holds the defaults); the message has been shown.
-bool OpenSettingsFile(Configuration& c, const DefaultsFile& defaults, const std::string& path,
-                      Feedback& feedback);
+// How opening a settings file ended.
+enum class SettingsFileStatus {
+  Read,          // the configuration holds the file
+  Missing,       // there is no such file
+  Damaged,       // unreadable, empty, cut short or no settings file at all
+  OtherVersion,  // a version byte this configurator does not know
+  Foreign,       // a whole settings file without "_block8": not one of this configurator's
+};
 
-// The reading itself, from any stream (the open operation and the fuzz harness use it).
-// `path` becomes `CurrentFileName` once the header has been accepted.
-bool ReadSettingsFile(Configuration& c, const DefaultsFile& defaults, std::istream& in,
-                      const std::string& path, Feedback& feedback);
+// "Файл <name> повреждён или не является файлом настроек.", the name without its folder.
+std::string DamagedSettingsFileMessage(const std::string& path);
+
+// Reads the file into a configuration of its own and tells the user about any failure
+// ("Ошибка"). Read: `c` holds the file. Foreign: `c` holds the defaults, as such a file always
+// leaves them. Anything else leaves `c` exactly as it was.
+SettingsFileStatus OpenSettingsFile(Configuration& c, const DefaultsFile& defaults,
+                                    const std::string& path, Feedback& feedback);
+
+// The reading itself, from any stream (the open operation and the fuzz harness use it); it
+// starts with SetDefaults. `c` is meaningful only when the result is Read or Foreign. `path`
+// becomes `CurrentFileName`.
+SettingsFileStatus ReadSettingsFile(Configuration& c, const DefaultsFile& defaults,
+                                    std::istream& in, const std::string& path);
 
 }  // namespace zv

@@ -1,11 +1,13 @@
-// Reading the settings file. Every item is read whole before it is stored: a file that ends
-// inside an item leaves that item (and so every later one) missing, never half read.
+// Reading the settings file. Every item is read whole before it is stored, and a file that ends
+// inside an item is refused as a whole: only a file that ends where a section would begin is an
+// older file that lacks the later sections.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "model/code_text.h"
 #include "model/destination_removal.h"
+#include "model/file_menu.h"
 #include "model/interval_match.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -17,14 +19,19 @@ namespace {
 
 using namespace settings_file;
 
-// Reads primitives; a read that finds too few bytes fails and so does every read after it.
+// Reads primitives; a read that finds too few bytes fails, marks the file as cut short, and
+// every read after it fails as well.
 class FileReader {
  public:
   explicit FileReader(std::istream& in) : in_(in) {}
 
+  bool CutShort() const { return cutShort_; }
+
   bool Raw(void* p, size_t n) {
     in_.read(static_cast<char*>(p), std::streamsize(n));
-    return size_t(in_.gcount()) == n;
+    if (size_t(in_.gcount()) == n) return true;
+    cutShort_ = true;
+    return false;
   }
   bool Byte(uint8_t& b) { return Raw(&b, 1); }
   bool Le32(int32_t& v) {
@@ -88,13 +95,16 @@ class FileReader {
     return true;
   }
 
+  // The end of the file where a marker would begin is no damage: the section is missing.
   bool Marker(Marker which) {
+    if (!cutShort_ && in_.peek() == std::char_traits<char>::eof()) return false;
     std::string text;
     return Text(text) && text == kMarkers[which];
   }
 
  private:
   std::istream& in_;
+  bool cutShort_ = false;
 };
 
 bool ReadPhone(FileReader& f, PhoneRec& phone) {
@@ -206,8 +216,7 @@ void GenerateIntervalTexts(Configuration& c) {
 // content is whole; a missing section takes its defaults. Returns false when "_block8" is
 // missing (the file is not one of this configurator and the configuration is back at its
 // defaults).
-bool ReadTail(FileReader& f, Configuration& c, const DefaultsFile& defaults,
-              Feedback& feedback) {
+bool ReadTail(FileReader& f, Configuration& c, const DefaultsFile& defaults) {
   {
     std::vector<IntervalTextRec> texts;
     std::string stamp;
@@ -241,7 +250,6 @@ bool ReadTail(FileReader& f, Configuration& c, const DefaultsFile& defaults,
       c.IndicationFlags = flags;
     } else {
       SetDefaults(c, defaults);
-      feedback.Error(kSettingsForeignFile);
       ours = false;
     }
   }
@@ -275,8 +283,8 @@ bool HasHeader(std::istream& in) {
 
 }  // namespace
 
-bool ReadSettingsFile(Configuration& c, const DefaultsFile& defaults, std::istream& in,
-                      const std::string& path, Feedback& feedback) {
+SettingsFileStatus ReadSettingsFile(Configuration& c, const DefaultsFile& defaults,
+                                    std::istream& in, const std::string& path) {
   SetDefaults(c, defaults);
   FileReader f(in);
   // A file without the header predates versions; its remote commands are read as in the
@@ -285,33 +293,57 @@ bool ReadSettingsFile(Configuration& c, const DefaultsFile& defaults, std::istre
   if (HasHeader(in)) {
     std::string header;
     uint8_t byte = 0;
-    if (!f.Text(header) || !f.Byte(byte) || (byte != kVersion && byte != kOldVersion)) {
-      feedback.Error(kSettingsWrongVersion);
-      return false;
-    }
+    if (!f.Text(header) || !f.Byte(byte)) return SettingsFileStatus::Damaged;
+    if (byte != kVersion && byte != kOldVersion) return SettingsFileStatus::OtherVersion;
     version = byte;
   }
   c.CurrentFileName = path;
-  ReadMainPart(f, c, defaults, version);
-  const bool ours = ReadTail(f, c, defaults, feedback);
+  if (!ReadMainPart(f, c, defaults, version)) return SettingsFileStatus::Damaged;
+  const bool ours = ReadTail(f, c, defaults);
+  if (f.CutShort()) return SettingsFileStatus::Damaged;
   if (c.RemoteCommandList.size() < size_t(c.RemoteCommandCount))
     c.RemoteCommandList.resize(size_t(c.RemoteCommandCount));
   if (c.PhoneParamList.size() < size_t(c.PhoneParamCount))
     c.PhoneParamList.resize(size_t(c.PhoneParamCount));
-  return ours;
+  return ours ? SettingsFileStatus::Read : SettingsFileStatus::Foreign;
 }
 
-bool OpenSettingsFile(Configuration& c, const DefaultsFile& defaults, const std::string& path,
-                      Feedback& feedback) {
+std::string DamagedSettingsFileMessage(const std::string& path) {
+  return "Файл " + FileNameOf(path) + " повреждён или не является файлом настроек.";
+}
+
+SettingsFileStatus OpenSettingsFile(Configuration& c, const DefaultsFile& defaults,
+                                    const std::string& path, Feedback& feedback) {
+  // Read into a configuration of its own: whatever goes wrong leaves the caller's as it was.
+  Configuration read;
+  SettingsFileStatus status = SettingsFileStatus::Missing;
   std::error_code ec;
-  std::ifstream in;
-  // Only a regular file: a folder or a device would read as an empty or endless file.
-  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
-    feedback.Error(kSettingsCannotOpen + path);
-    return false;
+  if (std::filesystem::exists(path, ec)) {
+    std::ifstream in;
+    // Only a regular file: a folder or a device would read as an empty or endless file.
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    status = in.is_open() ? ReadSettingsFile(read, defaults, in, path)
+                          : SettingsFileStatus::Damaged;
   }
-  return ReadSettingsFile(c, defaults, in, path, feedback);
+  switch (status) {
+    case SettingsFileStatus::Read:
+      c = std::move(read);
+      break;
+    case SettingsFileStatus::Foreign:  // such a file leaves the defaults behind
+      c = std::move(read);
+      feedback.Error(kSettingsForeignFile);
+      break;
+    case SettingsFileStatus::OtherVersion:
+      feedback.Error(kSettingsWrongVersion);
+      break;
+    case SettingsFileStatus::Damaged:
+      feedback.Error(DamagedSettingsFileMessage(path));
+      break;
+    case SettingsFileStatus::Missing:
+      feedback.Error(kSettingsCannotOpen + path);
+      break;
+  }
+  return status;
 }
 
 }  // namespace zv

@@ -24,14 +24,6 @@ const char* const kDefaultsIni =
     "[Command]\nName1=Охрана\nName2=Снятие\nName3=Реле\n"
     "[Control]\nName1=Баланс\nName2=Сигнал\n";
 
-class SilentFeedback : public zv::Feedback {
- public:
-  zv::MessageAnswer Message(const std::string&, const std::string&, zv::MessageIcon,
-                            zv::MessageButtons) override {
-    return zv::MessageAnswer::Ok;
-  }
-};
-
 zv::DefaultsFile* defaults = nullptr;
 
 }  // namespace
@@ -46,10 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SilentFeedback feedback;
   zv::Configuration c;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  zv::ReadSettingsFile(c, *defaults, in, "fuzz.dat", feedback);
+  const zv::SettingsFileStatus status = zv::ReadSettingsFile(c, *defaults, in, "fuzz.dat");
+  if (status != zv::SettingsFileStatus::Read && status != zv::SettingsFileStatus::Foreign) return 0;
 
   // What was read is a configuration like any other: it saves and reads back unchanged, unless
   // its sub-event slots wrapped past 255 while being upgraded and would be upgraded again.
@@ -59,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!zv::EncodeSettingsFile(c, saved, error)) return 0;  // e.g. more than 255 events
   zv::Configuration again;
   std::istringstream savedIn(saved);
-  if (!zv::ReadSettingsFile(again, *defaults, savedIn, "fuzz.dat", feedback)) __builtin_trap();
+  if (zv::ReadSettingsFile(again, *defaults, savedIn, "fuzz.dat") != zv::SettingsFileStatus::Read)
+    __builtin_trap();
   std::string resaved;
   if (!zv::EncodeSettingsFile(again, resaved, error) || resaved != saved) __builtin_trap();
   return 0;

@@ -138,10 +138,10 @@ class AllPagesRoundTripTest : public QObject {
       return {};
     }
     zv::Configuration reread;
-    zv::test::RecordingFeedback quiet;
     std::istringstream in(bytes);
     std::string again;
-    if (!zv::ReadSettingsFile(reread, form.Defaults(), in, "rich.dat", quiet) ||
+    if (zv::ReadSettingsFile(reread, form.Defaults(), in, "rich.dat") !=
+            zv::SettingsFileStatus::Read ||
         !zv::EncodeSettingsFile(reread, again, error) || again != bytes) {
       qWarning("the settings file itself does not keep the rich configuration");
       return {};

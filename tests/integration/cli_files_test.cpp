@@ -184,16 +184,19 @@ TEST_F(CliFiles, MissingAndDamagedFilesAreReported) {
   EXPECT_TRUE(r.Out.empty());
 
   const std::string whole = Bytes(SampleConfiguration());
+  const std::string damaged = "Ошибка: Файл damaged.dat повреждён или не является файлом настроек.";
   struct Case {
     const char* what;
     std::string bytes;
     std::string says;
   } cases[] = {
-      {"cut in the middle", whole.substr(0, whole.size() / 2),
-       "Ошибка: Невозможно открыть файл созданный в конфигураторе Травен исп5."},
+      {"cut in the middle", whole.substr(0, whole.size() / 2), damaged},
+      {"empty", "", damaged},
+      {"a text file", "[Settings]\nAccessPassword=1\n", damaged},
       {"unknown version", whole.substr(0, 8) + '\x07' + whole.substr(9),
        "Ошибка: Файл создан другой версией программы,\nи не может быть открыт"},
-      {"empty", "", "Ошибка: Невозможно открыть файл созданный в конфигураторе Травен исп5."},
+      {"without its eighth section", whole.substr(0, whole.find("\x07_block5")),
+       "Ошибка: Невозможно открыть файл созданный в конфигураторе Травен исп5."},
   };
   for (const Case& k : cases) {
     const std::string path = dir.Write("damaged.dat", k.bytes);
@@ -206,6 +209,11 @@ TEST_F(CliFiles, MissingAndDamagedFilesAreReported) {
       EXPECT_EQ(r.Err.find('\r'), std::string::npos);
       EXPECT_TRUE(r.Out.empty());
     }
+    // diff tells the same, and fails as it does on any file it cannot read.
+    r = Cli({"diff", Save(SampleConfiguration(), "good.dat"), path});
+    EXPECT_EQ(r.ExitCode, 2) << k.what;
+    EXPECT_NE(r.Err.find(k.says), std::string::npos) << k.what << ": " << r.Err;
+    EXPECT_TRUE(r.Out.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.dat"))) << k.what;
   }
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "model/defaults_file.h"
@@ -288,7 +290,8 @@ class SettingsFileTest : public ::testing::Test {
     f.Text("_block10").Raw(c.DeviceSoftwareVersion.data(), 2);
   }
 
-  bool Open(Configuration& c, const std::string& bytes, const std::string& name = "in.dat") {
+  SettingsFileStatus Open(Configuration& c, const std::string& bytes,
+                          const std::string& name = "in.dat") {
     WriteBytes(dir / name, bytes);
     return OpenSettingsFile(c, defaults, dir / name, feedback);
   }
@@ -327,7 +330,7 @@ TEST_F(SettingsFileTest, SaveOpenSaveGivesTheSameBytes) {
   EXPECT_EQ(original.CurrentFileName, first);
 
   Configuration opened = Defaults();
-  ASSERT_TRUE(OpenSettingsFile(opened, defaults, first, feedback));
+  ASSERT_EQ(OpenSettingsFile(opened, defaults, first, feedback), SettingsFileStatus::Read);
   EXPECT_TRUE(feedback.Messages.empty()) << feedback.LastText();
   EXPECT_EQ(opened.CurrentFileName, first);
   ASSERT_TRUE(SaveSettingsFile(opened, second, error)) << error;
@@ -365,7 +368,7 @@ TEST_F(SettingsFileTest, VersionTwoFileGetsTwoMoreCommandsAndTheNewTemplateEvent
   Tail(file, old);
 
   Configuration c = Defaults();
-  ASSERT_TRUE(Open(c, file.Bytes));
+  ASSERT_EQ(Open(c, file.Bytes), SettingsFileStatus::Read);
   EXPECT_TRUE(feedback.Messages.empty());
   ASSERT_EQ(c.RemoteCommandList.size(), 5u);
   EXPECT_EQ(c.RemoteCommandList[2], old.RemoteCommandList[2]);
@@ -394,7 +397,7 @@ TEST_F(SettingsFileTest, HeaderlessFileIsReadFromItsFirstByte) {
   Tail(file, old);
 
   Configuration c = Defaults();
-  ASSERT_TRUE(Open(c, file.Bytes, "old.dat"));
+  ASSERT_EQ(Open(c, file.Bytes, "old.dat"), SettingsFileStatus::Read);
   EXPECT_TRUE(feedback.Messages.empty());
   EXPECT_EQ(c.CurrentFileName, dir / "old.dat");
   EXPECT_EQ(c.General.Test1Period(), 0x81);
@@ -406,18 +409,19 @@ TEST_F(SettingsFileTest, HeaderlessFileIsReadFromItsFirstByte) {
   EXPECT_EQ(c.IndicationFlags, old.IndicationFlags);
 }
 
-TEST_F(SettingsFileTest, UnknownVersionLeavesTheDefaults) {
+TEST_F(SettingsFileTest, UnknownVersionSaysSoAndKeepsTheConfiguration) {
   Configuration c = CompactConfiguration();
-  std::string bytes = Encode(c);
+  c.CurrentFileName = "mine.dat";
+  const std::string before = Encode(c);
+  std::string bytes = before;
   bytes[8] = 4;
-  ASSERT_FALSE(Open(c, bytes));
+  ASSERT_EQ(Open(c, bytes), SettingsFileStatus::OtherVersion);
   ASSERT_EQ(feedback.Messages.size(), 1u);
   EXPECT_EQ(feedback.Messages[0].Text, kSettingsWrongVersion);
   EXPECT_EQ(feedback.Messages[0].Caption, "Ошибка");
   EXPECT_EQ(feedback.Messages[0].Icon, MessageIcon::Error);
-  EXPECT_EQ(c.CurrentFileName, "default");
-  EXPECT_TRUE(c.DestinationList.empty());
-  EXPECT_TRUE(c.OwnNumber.empty());
+  EXPECT_EQ(c.CurrentFileName, "mine.dat");
+  EXPECT_TRUE(Encode(c) == before);
 }
 
 TEST_F(SettingsFileTest, FileEndingAfterTheTimeEventsIsRefusedWithTheDefaults) {
@@ -426,8 +430,9 @@ TEST_F(SettingsFileTest, FileEndingAfterTheTimeEventsIsRefusedWithTheDefaults) {
   file.Text("Ver 3.3").Byte(3);
   file.Bytes += MainPart(old).Bytes;
 
-  Configuration c = Defaults();
-  EXPECT_FALSE(Open(c, file.Bytes));
+  Configuration c = CompactConfiguration();
+  c.CurrentFileName = "mine.dat";
+  EXPECT_EQ(Open(c, file.Bytes), SettingsFileStatus::Foreign);
   ASSERT_EQ(feedback.Messages.size(), 1u);
   EXPECT_EQ(feedback.LastText(), kSettingsForeignFile);
   EXPECT_EQ(c.CurrentFileName, "default");
@@ -448,7 +453,7 @@ TEST_F(SettingsFileTest, MissingLastSectionsTakeTheirDefaultsSilently) {
   bytes.resize(block9);
 
   Configuration c = Defaults();
-  ASSERT_TRUE(Open(c, bytes));
+  ASSERT_EQ(Open(c, bytes), SettingsFileStatus::Read);
   EXPECT_TRUE(feedback.Messages.empty());
   EXPECT_EQ(c.IndicationFlags, 0x0F);
   EXPECT_EQ(c.OwnNumber, old.OwnNumber);
@@ -469,7 +474,7 @@ TEST_F(SettingsFileTest, ForeignTextInPlaceOfAMarkerIsConsumedAndTheSectionGener
 
   Configuration c = Defaults();
   const size_t defaultTexts = c.IntervalTextList.size();
-  ASSERT_TRUE(Open(c, file.Bytes));
+  ASSERT_EQ(Open(c, file.Bytes), SettingsFileStatus::Read);
   EXPECT_TRUE(feedback.Messages.empty());
   EXPECT_TRUE(c.ConfigStamp.empty());
   EXPECT_EQ(c.UssdForwardNumber, old.UssdForwardNumber);
@@ -482,7 +487,7 @@ TEST_F(SettingsFileTest, ForeignTextInPlaceOfAMarkerIsConsumedAndTheSectionGener
   more.Bytes += MainPart(old).Bytes;
   more.Text("_block4");
   more.Bytes += tail.Bytes.substr(tail.Bytes.find("\x07_block6"));
-  ASSERT_TRUE(Open(c, more.Bytes));
+  ASSERT_EQ(Open(c, more.Bytes), SettingsFileStatus::Read);
   ASSERT_EQ(c.IntervalTextList.size(), defaultTexts + 1);
   const IntervalTextRec& generated = c.IntervalTextList.back();
   EXPECT_EQ(generated.Flags, 6);
@@ -491,55 +496,92 @@ TEST_F(SettingsFileTest, ForeignTextInPlaceOfAMarkerIsConsumedAndTheSectionGener
   EXPECT_EQ(generated.Codes[0][0], "0, 000,00,000, 16,16, 0,0, 0");
 }
 
-// Every prefix of a valid file is a file that ends early; none may crash, hang, read past its
-// end or keep a half-read item.
-TEST_F(SettingsFileTest, EveryPrefixOpensWithoutCrash) {
+// Every prefix of a valid file: one that ends where a section would begin is an older file
+// that lacks the later sections (without "_block8" it leaves the defaults, with it it opens);
+// any other is cut short and refused. None may crash, hang or read past its end.
+TEST_F(SettingsFileTest, EveryPrefixIsAnOlderFileOrRefused) {
   const Configuration original = CompactConfiguration();
   const std::string bytes = Encode(original);
-  const size_t block8End = bytes.find("\x07_block8") + 9;  // marker and the flags byte
   ASSERT_LT(bytes.size(), 10000u);
+  auto sectionStart = [&](const std::string& marker) {
+    const size_t at = bytes.find(char(marker.size()) + marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return at;
+  };
+  const std::set<size_t> withoutBlock8 = {sectionStart("_block5"), sectionStart("_block6"),
+                                          sectionStart("_block7"), sectionStart("_block8")};
+  const std::set<size_t> withBlock8 = {sectionStart("_block9"), sectionStart("_block10"),
+                                       bytes.size()};
   for (size_t length = 0; length <= bytes.size(); ++length) {
     SCOPED_TRACE("prefix of " + std::to_string(length) + " bytes");
     std::istringstream in(bytes.substr(0, length));
-    Configuration c = Defaults();
-    test::RecordingFeedback fb;
-    const bool ours = ReadSettingsFile(c, defaults, in, "cut.dat", fb);
-    if (length < block8End) {
-      ASSERT_FALSE(ours);
-      ASSERT_EQ(fb.Messages.size(), 1u);
-      EXPECT_TRUE(fb.LastText() == kSettingsForeignFile || fb.LastText() == kSettingsWrongVersion);
+    Configuration c;
+    const SettingsFileStatus status = ReadSettingsFile(c, defaults, in, "cut.dat");
+    if (withBlock8.count(length)) {
+      ASSERT_EQ(status, SettingsFileStatus::Read);
+      EXPECT_EQ(c.IndicationFlags, original.IndicationFlags);
+      EXPECT_EQ(c.DestinationList, original.DestinationList);
+      EXPECT_EQ(c.TimeEventList, original.TimeEventList);
+      EXPECT_EQ(c.DeviceSoftwareVersion[0], length == bytes.size() ? 3 : 0);
+      EXPECT_EQ(c.RemoteCommandList.size(), size_t(c.RemoteCommandCount));
+    } else if (withoutBlock8.count(length)) {
+      ASSERT_EQ(status, SettingsFileStatus::Foreign);
       EXPECT_EQ(c.CurrentFileName, "default");
       EXPECT_TRUE(c.DestinationList.empty());
       EXPECT_TRUE(c.OwnNumber.empty());
     } else {
-      ASSERT_TRUE(ours);
-      EXPECT_TRUE(fb.Messages.empty());
-      EXPECT_EQ(c.IndicationFlags, original.IndicationFlags);
-      EXPECT_EQ(c.DestinationList, original.DestinationList);
-      const bool whole = length == bytes.size();
-      EXPECT_EQ(c.DeviceSoftwareVersion[0], whole ? 3 : 0);
+      ASSERT_EQ(status, SettingsFileStatus::Damaged);
     }
-    EXPECT_EQ(c.RemoteCommandList.size(), size_t(c.RemoteCommandCount));
-    // Reading again from the defaults keeps the time events and the last relay option; a
-    // record or section cut short is not taken at all.
-    EXPECT_TRUE(c.TimeEventList.empty() || c.TimeEventList == original.TimeEventList);
-    EXPECT_TRUE(c.VoiceMessageLengths == decltype(c.VoiceMessageLengths){} ||
-                c.VoiceMessageLengths == original.VoiceMessageLengths);
   }
 }
 
-TEST_F(SettingsFileTest, OpeningWhatIsNoFileSaysSoAndChangesNothing) {
+// Whatever cannot be opened as a settings file says so with the file's name and leaves the
+// configuration exactly as it was.
+TEST_F(SettingsFileTest, AFailedOpenKeepsTheConfigurationAndNamesTheFile) {
   Configuration c = CompactConfiguration();
   c.CurrentFileName = "mine.dat";
+  c.OwnNumber = "+70001112233";
   const std::string before = Encode(c);
-  for (const std::string& path : {dir / "absent.dat", dir.Path().string()}) {
+  const std::string whole = Encode(FullConfiguration());
+  fs::create_directory(dir / "folder.dat");
+  std::string random(3000, '\0');
+  uint32_t state = 12345;
+  for (char& b : random) b = char((state = state * 1103515245u + 12345u) >> 24);
+
+  struct Case {
+    const char* what;
+    std::string name;
+    std::optional<std::string> bytes;  // none: the path is not written
+    SettingsFileStatus status;
+    std::string says;                  // empty: the damaged-file message with the name
+  };
+  const Case cases[] = {
+      {"empty", "empty.dat", "", SettingsFileStatus::Damaged, ""},
+      {"random bytes", "random.dat", random, SettingsFileStatus::Damaged, ""},
+      {"a text file", "notes.dat", ReadBytes(dir / "ZavIved.ini"), SettingsFileStatus::Damaged,
+       ""},
+      {"cut in the main part", "cut.dat", whole.substr(0, whole.size() / 3),
+       SettingsFileStatus::Damaged, ""},
+      {"cut inside the last section", "cut.dat", whole.substr(0, whole.size() - 1),
+       SettingsFileStatus::Damaged, ""},
+      {"cut inside the header", "cut.dat", whole.substr(0, 6), SettingsFileStatus::Damaged, ""},
+      {"a folder", "folder.dat", std::nullopt, SettingsFileStatus::Damaged, ""},
+      {"missing", "absent.dat", std::nullopt, SettingsFileStatus::Missing,
+       std::string(kSettingsCannotOpen) + (dir / "absent.dat")},
+      {"other version", "v4.dat", whole.substr(0, 8) + '\x04' + whole.substr(9),
+       SettingsFileStatus::OtherVersion, kSettingsWrongVersion},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     feedback.Messages.clear();
-    EXPECT_FALSE(OpenSettingsFile(c, defaults, path, feedback));
+    if (k.bytes) WriteBytes(dir / k.name, *k.bytes);
+    EXPECT_EQ(OpenSettingsFile(c, defaults, dir / k.name, feedback), k.status);
     ASSERT_EQ(feedback.Messages.size(), 1u);
-    EXPECT_EQ(feedback.LastText(), std::string(kSettingsCannotOpen) + path);
     EXPECT_EQ(feedback.Messages[0].Caption, "Ошибка");
-    EXPECT_EQ(c.CurrentFileName, "mine.dat");
+    const std::string damaged = "Файл " + k.name + " повреждён или не является файлом настроек.";
+    EXPECT_EQ(feedback.LastText(), k.says.empty() ? damaged : k.says);
     EXPECT_TRUE(Encode(c) == before);
+    EXPECT_EQ(c.CurrentFileName, "mine.dat");
   }
 }
 
