@@ -12,13 +12,17 @@ namespace {
 const char* const kDefaultsName = "ZavIved.ini";
 const char* const kInstalledData = "../share/zuzavizar";  // relative to the executable
 const char* const kUserFolder = "zuzavizar";
+const char* const kSettingsName = "zuzavizar.conf";
+
+QString UserConfigFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QLatin1String(kUserFolder));
+}
 
 // The per-user copy, made from the installed file when it is missing. When it cannot be made
 // the installed file is read instead (the program still starts; profile changes then fail).
 QString UserDefaultsCopy(const QString& installed) {
-  const QString folder =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-          .filePath(QLatin1String(kUserFolder));
+  const QString folder = UserConfigFolder();
   const QString copy = QDir(folder).filePath(QLatin1String(kDefaultsName));
   if (QFileInfo::exists(copy)) return copy;
   if (!QDir().mkpath(folder) || !QFile::copy(installed, copy)) return installed;
@@ -31,7 +35,8 @@ QString UserDefaultsCopy(const QString& installed) {
 }  // namespace
 
 AppPaths PathsIn(const QString& folder) {
-  return {folder, QDir(folder).filePath(QLatin1String(kDefaultsName)), folder, false};
+  return {folder, QDir(folder).filePath(QLatin1String(kDefaultsName)), folder, false,
+          QDir(folder).filePath(QLatin1String(kSettingsName))};
 }
 
 AppPaths PathsForExecutableDir(const QString& executableDir) {
@@ -42,7 +47,8 @@ AppPaths PathsForExecutableDir(const QString& executableDir) {
     return PathsIn(executableDir);
   const QString data = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                            .filePath(QLatin1String(kUserFolder));
-  return {executableDir, UserDefaultsCopy(installed), data, true};
+  return {executableDir, UserDefaultsCopy(installed), data, true,
+          QDir(UserConfigFolder()).filePath(QLatin1String(kSettingsName))};
 }
 
 AppPaths PathsBesideExecutable() {

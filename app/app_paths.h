@@ -2,8 +2,8 @@
 // Where the program finds its files. A program with its defaults file beside the executable
 // (the build tree, an unpacked folder) is "portable" and keeps everything there. An installed
 // program (its defaults file in ../share/zuzavizar) never writes under its prefix: it works on
-// a per-user copy of the defaults file in the user's configuration folder and keeps "Settings",
-// "Capture" and "Firmware" in the user's data folder (the XDG folders).
+// a per-user copy of the defaults file and keeps its own settings in the user's configuration
+// folder, and "Settings", "Capture" and "Firmware" in the user's data folder (the XDG folders).
 #include <QString>
 #include <string>
 
@@ -14,6 +14,7 @@ struct AppPaths {
   QString DefaultsPath;    // the defaults file the program checks, reads and writes
   QString DataDir;         // the folder that holds "Settings", "Capture" and "Firmware"
   bool Installed = false;
+  QString SettingsPath;    // the program's own per-user settings (the recent files)
 };
 
 // The paths of a program whose executable lies in `executableDir`; for an installed program

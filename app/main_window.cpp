@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "app/hint_pause.h"
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
+#include "app/recent_files.h"
 #include "app/terminal_log.h"
 #include "app/terminal_view.h"
 #include "app/window_run_lock.h"
@@ -61,7 +63,8 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, Cl
       comPort_(std::make_unique<ComPort>(port ? *port : *systemPort_, feedback_, clock)),
       defaults_(LocalPath(paths.DefaultsPath)),
       context_{config_, defaults_, feedback_, *DestMenu},
-      dialogChooser_(std::make_unique<DialogFileChooser>()) {
+      dialogChooser_(std::make_unique<DialogFileChooser>()),
+      recentFiles_(std::make_unique<RecentFiles>(paths.SettingsPath)) {
   context_.Port = comPort_.get();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(U("Virel-2 Конфигуратор"));
@@ -91,7 +94,7 @@ DeviceRunLock& TForm1::DeviceRuns() { return *deviceRuns_; }
 void TForm1::BuildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  auto item = [this](QMenu* menu, const char* name, const char* caption, void (TForm1::*slot)()) {
+  auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
     QAction* action = menu->addAction(U(caption));
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, slot);
@@ -101,7 +104,14 @@ void TForm1::BuildMenu() {
   file->setObjectName(QStringLiteral("FileMenu"));
   N3 = item(file, "N3", "Новый", &TForm1::N3Click);
   N4 = item(file, "N4", "Открыть", &TForm1::N4Click);
+  RecentFilesMenu = file->addMenu(U("Последние файлы"));
+  RecentFilesMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
+  // Filled as it opens, so that files gone since are left out.
+  connect(RecentFilesMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentFilesMenu);
+  SaveFile = item(file, "SaveFile", "Сохранить", &TForm1::SaveCurrentFile);
+  SaveFile->setShortcut(QKeySequence::Save);
   N5 = item(file, "N5", "Сохранить как..", &TForm1::N5Click);
+  file->addSeparator();
   N7 = item(file, "N7", "Выход", &TForm1::N7Click);
   QMenu* settings = MainMenu1->addMenu(U("Настройки"));
   settings->setObjectName(QStringLiteral("SettingsMenu"));
@@ -174,6 +184,7 @@ void TForm1::UpdateTitle() { setWindowTitle(U(MainWindowCaption(config_).c_str()
 void TForm1::ShowDeviceVersion() { TabSheet7->ShowDeviceVersion(); }
 
 void TForm1::ConfigurationReplaced() {
+  currentFile_.clear();  // opening and saving name the file again
   StopReactionPreview();
   UpdateTitle();
   RefreshPages();
@@ -188,20 +199,57 @@ void TForm1::N3Click() {
   ConfigurationReplaced();
 }
 
-void TForm1::N4Click() {
-  const QString chosen = Chooser().OpenFileName(this, dialogFolder_, SettingsNameFilter());
-  if (chosen.isEmpty()) return;
-  // The reader shows its own messages; whatever it left in the configuration is shown.
-  OpenSettingsFile(config_, defaults_, LocalPath(chosen), feedback_);
-  ConfigurationReplaced();
+void TForm1::N4Click() { OpenSettings(); }
+
+bool TForm1::OpenSettings(const QString& path) {
+  const QString chosen =
+      path.isEmpty() ? Chooser().OpenFileName(this, dialogFolder_, SettingsNameFilter()) : path;
+  if (chosen.isEmpty()) return false;
+  // The reader shows its own messages. A file that failed leaves the configuration untouched,
+  // except one that always leaves the defaults behind.
+  const SettingsFileStatus status =
+      OpenSettingsFile(config_, defaults_, LocalPath(chosen), feedback_);
+  if (status == SettingsFileStatus::Read || status == SettingsFileStatus::Foreign)
+    ConfigurationReplaced();
+  if (status != SettingsFileStatus::Read) return false;
+  currentFile_ = chosen;
+  recentFiles_->Add(chosen);
+  return true;
 }
 
-void TForm1::N5Click() {
+void TForm1::N5Click() { SaveFileAs(); }
+
+bool TForm1::SaveFileAs() {
   const QString chosen = Chooser().SaveFileName(this, dialogFolder_, SettingsNameFilter());
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const QString path = FromLocalPath(WithDatExtension(LocalPath(chosen)));
-  if (!MayReplace(path, feedback_)) return;
-  if (SaveSettingsAs(config_, LocalPath(path), feedback_)) UpdateTitle();
+  if (!MayReplace(path, feedback_)) return false;
+  return SaveTo(path);
+}
+
+bool TForm1::SaveCurrentFile() {
+  return currentFile_.isEmpty() ? SaveFileAs() : SaveTo(currentFile_);
+}
+
+bool TForm1::SaveTo(const QString& path) {
+  if (!SaveSettings(config_, LocalPath(path), feedback_)) return false;
+  currentFile_ = path;
+  recentFiles_->Add(path);
+  UpdateTitle();
+  return true;
+}
+
+void TForm1::FillRecentFilesMenu() {
+  RecentFilesMenu->clear();
+  const QStringList files = recentFiles_->Existing();
+  for (int i = 0; i < files.size(); ++i) {
+    QString shown = QDir::toNativeSeparators(files[i]);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));  // no mnemonic inside the name
+    QAction* action = RecentFilesMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    action->setData(files[i]);
+    connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenSettings(file); });
+  }
+  if (files.isEmpty()) RecentFilesMenu->addAction(U("Список пуст"))->setEnabled(false);
 }
 
 void TForm1::N7Click() {

@@ -31,6 +31,7 @@ class IndicationPage;
 class LoopsPage;
 class ProgrammingPage;
 class QtFeedback;
+class RecentFiles;
 class RelaysPage;
 class RemoteControlPage;
 class ComPort;
@@ -84,6 +85,19 @@ class TForm1 : public QMainWindow {
   // Refills every page from the configuration, after it was replaced as a whole.
   void RefreshPages();
 
+  // "Открыть" and "Последние файлы": opens `path`, or the file the user chooses when it is
+  // empty. True when the configuration now holds the file; a file that cannot be opened changes
+  // nothing.
+  bool OpenSettings(const QString& path = {});
+  // "Сохранить": writes the file the configuration came from (opened or saved last), and acts
+  // as "Сохранить как.." when there is none (after "Новый", after "Считать"). True only when
+  // the file was written; false when the user cancelled or the save failed.
+  bool SaveCurrentFile();
+  // "Сохранить как..": true only when the file was written.
+  bool SaveFileAs();
+  // The file "Сохранить" writes; empty when the configuration came from no file.
+  const QString& CurrentFile() const { return currentFile_; }
+
   // Reaction preview on Label29 of the relays page: bits 0..2 select the entry of
   // ReactionList, bit 7 repeats it.
   void StartReactionPreview(int reaction);
@@ -112,6 +126,8 @@ class TForm1 : public QMainWindow {
   QMenuBar* MainMenu1;
   QAction* N3;    // "Новый"
   QAction* N4;    // "Открыть"
+  QMenu* RecentFilesMenu;  // "Последние файлы"
+  QAction* SaveFile;       // "Сохранить"
   QAction* N5;    // "Сохранить как.."
   QAction* N7;    // "Выход"
   QAction* Sms2;  // "Редактор Sms сообщений"
@@ -142,6 +158,8 @@ class TForm1 : public QMainWindow {
   void FormCreate();
   void FormClose();
   void ConfigurationReplaced();
+  bool SaveTo(const QString& path);
+  void FillRecentFilesMenu();
   void PageChanged(int index);
   void SetReactionLabelUnderline(bool underline);
   FileChooser& Chooser();
@@ -158,6 +176,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<DialogFileChooser> dialogChooser_;
   FileChooser* chooser_ = nullptr;
   QString dialogFolder_;
+  QString currentFile_;  // what "Сохранить" writes; empty when the configuration has no file
+  std::unique_ptr<RecentFiles> recentFiles_;
   std::array<EditorPage*, 11> pages_{};
   EditorPage* shownPage_ = nullptr;
   int previewReaction_ = -1;

@@ -1,6 +1,6 @@
 // An installed program (its defaults file in ../share/zuzavizar) writes only into the user's
-// folders: a per-user copy of the defaults file in the configuration folder, "Settings" in the
-// data folder. The prefix stays as it was, whoever runs the program.
+// folders: a per-user copy of the defaults file and its own settings in the configuration
+// folder, "Settings" in the data folder. The prefix stays as it was, whoever runs the program.
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -68,6 +68,7 @@ class InstalledLayoutTest : public QObject {
     QVERIFY(!paths.Installed);
     QCOMPARE(paths.DefaultsPath, folder + "/ZavIved.ini");
     QCOMPARE(paths.DataDir, folder);
+    QCOMPARE(paths.SettingsPath, folder + "/zuzavizar.conf");
   }
 
   void installedProgramWorksInTheUsersFolders() {
@@ -92,6 +93,9 @@ class InstalledLayoutTest : public QObject {
     form.findChild<QAction*>("N5")->trigger();
     QVERIFY(QFile::exists(form.SettingsFolder() + "/object.dat"));
     QVERIFY(recorder_.Messages.empty());
+    // The recent files are the user's own settings.
+    QCOMPARE(paths.SettingsPath, root_->filePath("config/zuzavizar/zuzavizar.conf"));
+    QVERIFY(QFile(paths.SettingsPath).size() > 0);
     QCOMPARE(Snapshot(prefix_), before);
 
     // The copy is made once; the user's own changes stay on the next start.

@@ -75,7 +75,8 @@ class RunRecorder : public zv::test::RecordingFeedback {
 };
 
 std::vector<QAction*> MenuItems(zv::TForm1& form) {
-  return {form.N3, form.N4, form.N5, form.N7, form.Sms2, form.Sms1, form.N9, form.N6};
+  return {form.N3,   form.N4,   form.SaveFile, form.N5, form.N7,
+          form.Sms2, form.Sms1, form.N9,       form.N6};
 }
 
 int EnabledCount(const std::vector<QAction*>& actions) {
@@ -225,6 +226,26 @@ class ProgrammingPageTest : public QObject {
 
   // The user's unsaved edit outlives a read that breaks off: the configuration, the pages, the
   // caption and what "Сохранить как.." writes stay as they were.
+  // Programming keeps the file the configuration came from; reading replaces the configuration
+  // with one from no file, so "Сохранить" then asks for a name.
+  void saveAfterReadingAsksForAName() {
+    zv::test::ScriptedChooser chooser;
+    form_->SetFileChooser(&chooser);
+    chooser.Answer = session_->Folder.File(QStringLiteral("object.dat"));
+    QVERIFY(form_->SaveCurrentFile());
+    Click(page_->Button1);
+    QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+    QCOMPARE(form_->CurrentFile(), chooser.Answer);
+
+    Click(page_->Button3);
+    QCOMPARE(recorder_->LastText(), std::string("Настройки считаны"));
+    QVERIFY(form_->CurrentFile().isEmpty());
+    chooser.Answer.clear();
+    QVERIFY(!form_->SaveCurrentFile());
+    QCOMPARE(chooser.Calls, 2);
+    form_->SetFileChooser(nullptr);
+  }
+
   void brokenReadKeepsTheConfiguration() {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
