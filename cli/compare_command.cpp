@@ -5,12 +5,12 @@
 #include "cli/arguments.h"
 #include "cli/config_json.h"
 #include "cli/defaults_option.h"
+#include "cli/device_line.h"
 #include "cli/device_options.h"
 #include "cli/factory_layout.h"
 #include "cli/json_diff.h"
 #include "cli/stderr_feedback.h"
 #include "link/device_commands.h"
-#include "link/posix_serial_port.h"
 #include "link/setup_info.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
@@ -40,8 +40,8 @@ int RunCompare(const Args& args) {
   DeviceInfo info;
   ReadOptions readOptions;
   readOptions.Info = &info;
-  PosixSerialPort serial;
-  ComPort port(serial, feedback);
+  DeviceLine line(feedback);
+  ComPort& port = line.Port();
   ApplyDeviceOptions(options, port);
   if (ReadDeviceCommand(port, options.Password, device, defaults, readOptions) != 0) return kExitFailure;
 

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "cli/arguments.h"
+#include "cli/device_line.h"
 #include "cli/device_options.h"
 #include "cli/stderr_feedback.h"
-#include "link/posix_serial_port.h"
 #include "loader/firmware_file.h"
 #include "loader/firmware_run.h"
 
@@ -80,8 +80,8 @@ int RunFirmware(const Args& args) {
   if (!settings.Remote && (parsed.Value(kPhoneOption.Name) || parsed.Value(kPinOption.Name)))
     return UsageError(kFirmwareCommand, "--phone and --pin belong to --remote");
 
-  PosixSerialPort serial;
-  ComPort port(serial, feedback);
+  DeviceLine line(feedback);
+  ComPort& port = line.Port();
   ApplyDeviceOptions(options, port);
   port.LoaderFastBaud = true;
   ProgressView view(feedback);

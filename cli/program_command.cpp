@@ -2,10 +2,10 @@
 
 #include "cli/arguments.h"
 #include "cli/defaults_option.h"
+#include "cli/device_line.h"
 #include "cli/device_options.h"
 #include "cli/stderr_feedback.h"
 #include "link/device_commands.h"
-#include "link/posix_serial_port.h"
 #include "model/settings_file.h"
 
 namespace zv::cli {
@@ -29,8 +29,8 @@ int RunProgram(const Args& args) {
   if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
 
-  PosixSerialPort serial;
-  ComPort port(serial, feedback);
+  DeviceLine line(feedback);
+  ComPort& port = line.Port();
   ApplyDeviceOptions(options, port);
   ProgramOptions programOptions;
   programOptions.Verify = parsed.Has(kVerifyOption.Name);

@@ -2,10 +2,10 @@
 
 #include "cli/arguments.h"
 #include "cli/defaults_option.h"
+#include "cli/device_line.h"
 #include "cli/device_options.h"
 #include "cli/stderr_feedback.h"
 #include "link/device_commands.h"
-#include "link/posix_serial_port.h"
 #include "model/set_defaults.h"
 #include "model/settings_file.h"
 
@@ -32,8 +32,8 @@ int RunRead(const Args& args) {
   Configuration c;
   SetDefaults(c, defaults);
 
-  PosixSerialPort serial;
-  ComPort port(serial, feedback);
+  DeviceLine line(feedback);
+  ComPort& port = line.Port();
   ApplyDeviceOptions(options, port);
   if (ReadDeviceCommand(port, options.Password, c, defaults) != 0) return kExitFailure;
   if (!SaveSettingsFile(c, out, error)) {

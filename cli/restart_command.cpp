@@ -1,10 +1,10 @@
 #include "cli/restart_command.h"
 
 #include "cli/arguments.h"
+#include "cli/device_line.h"
 #include "cli/device_options.h"
 #include "cli/stderr_feedback.h"
 #include "link/device_protocol.h"
-#include "link/posix_serial_port.h"
 
 namespace zv::cli {
 namespace {
@@ -19,8 +19,8 @@ int RunRestart(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kRestartCommand, error);
 
   StderrFeedback feedback;
-  PosixSerialPort serial;
-  ComPort port(serial, feedback);
+  DeviceLine line(feedback);
+  ComPort& port = line.Port();
   ApplyDeviceOptions(options, port);
   return RestartDevice(port, options.Password) == 0 ? kExitOk : kExitFailure;
 }
