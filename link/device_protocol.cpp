@@ -70,6 +70,23 @@ std::string DeviceErrorMessage(uint8_t command, uint8_t errorCode) {
   return std::string(prefix) + text;
 }
 
+namespace {
+
+// Reads and drops whatever still comes, until the line has been quiet for kLateAnswerMs.
+void DropLateAnswers(const DeviceLink& link) {
+  uint8_t byte;
+  uint64_t quietSince = link.Time.NowMs();
+  while (link.Time.NowMs() - quietSince < kLateAnswerMs) {
+    const uint64_t before = link.Time.NowMs();
+    if (link.Port.Read(&byte, 1) == 1)
+      quietSince = link.Time.NowMs();
+    else if (link.Time.NowMs() == before)
+      link.Time.SleepMs(1);  // a port that does not wait for its time-outs
+  }
+}
+
+}  // namespace
+
 int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
                       const uint8_t* data, Answer& answer, int tries, uint32_t pauseMs,
                       int expectedCode, size_t expectedDataLength) {
@@ -77,10 +94,17 @@ int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
     return expectedDataLength != 0 && answer[kFrameLength] != expectedDataLength + 1;
   };
   int result = kFrameNoHeader;
+  // A try that got no valid answer may still get one, late, after a later try has been
+  // answered; the next request would take it as its own (a ReadEEPROM answer does not name its
+  // address, a WriteEEPROM "done" not its chunk).
+  bool lateAnswerPossible = false;
   for (int attempt = 0; attempt < std::max(tries, 1); ++attempt) {
     if (attempt > 0) link.Time.SleepMs(pauseMs);
     result = SendFrame(link.Port, link.Time, code, dataLength, data, answer);
-    if (result != kFrameOk) continue;
+    if (result != kFrameOk) {
+      lateAnswerPossible = true;
+      continue;
+    }
     // "Busy" is asked again; so is a wrong length, but only on the answer that was asked for:
     // a device error or a wrong answer code is final.
     const bool deviceError = answer[kFrameCode] == kAnswerError;
@@ -94,6 +118,7 @@ int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
     link.Messages.Error("Отсутствие связи с устройством");
     return kDeviceNoLink;
   }
+  if (lateAnswerPossible) DropLateAnswers(link);
   if (answer[kFrameCode] == kAnswerError) {
     const std::string message = DeviceErrorMessage(answer[kFrameData], answer[kFrameData + 1]);
     if (!message.empty()) link.Messages.Error(message);

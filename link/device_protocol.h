@@ -57,6 +57,10 @@ inline constexpr uint32_t kPauseMs = 2;
 inline constexpr int kVoiceTries = 20;
 inline constexpr uint32_t kVoicePauseMs = 50;
 
+// After a transaction whose answer took more than one try, the line must stay quiet this long
+// before the next request: an answer later than that counts as lost.
+inline constexpr uint32_t kLateAnswerMs = 250;
+
 // The largest ReadEEPROM and WriteEEPROM chunks the configurator sends.
 inline constexpr size_t kReadChunk = 200;
 inline constexpr size_t kWriteChunk = 50;
@@ -93,7 +97,8 @@ inline constexpr int kDeviceShort = 3;   // wrong answer length
 // that is not "busy". An answer with the expected code (any code when `expectedCode` is -1)
 // must also have L = expectedDataLength + 1 when `expectedDataLength` is not 0, or it is asked
 // for again; device errors and wrong answer codes are final. Every nonzero result has been reported through
-// link.Messages, except device error 18.
+// link.Messages, except device error 18. When a try went unanswered before the answer came,
+// late answers are read and dropped until the line has been quiet for kLateAnswerMs.
 [[nodiscard]] int DeviceTransaction(const DeviceLink& link, uint8_t code, size_t dataLength,
                       const uint8_t* data, Answer& answer, int tries, uint32_t pauseMs,
                       int expectedCode, size_t expectedDataLength);
