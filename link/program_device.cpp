@@ -38,6 +38,22 @@ int VerifyWrite(const DeviceLink& link, uint32_t address, const uint8_t* written
   return 1;
 }
 
+// Writes the segment so that a programming cut off part-way never reads back as a
+// configuration: entry 41 (ImageEnd), which reading needs, is first set to 0, which reading
+// refuses, and gets its value only once every other byte is in place. Entries 23 and 37, which
+// programming needs, keep their values, so the next programming run starts as usual.
+bool WriteSegment(const DeviceLink& link, uint32_t segment, const DeviceImage& image,
+                  const std::vector<uint8_t>& segmentImage, DeviceProgress& progress) {
+  const uint32_t imageEndAt = image.TableAddress + 2u * (entry::ImageEnd - 1);
+  const size_t mark = imageEndAt - segment;
+  const uint8_t unfinished[2] = {0, 0};
+  if (WriteEeprom(link, uint16_t(imageEndAt), unfinished, 2) != kDeviceOk) return false;
+  std::vector<uint8_t> body(segmentImage.begin(), segmentImage.begin() + kConfigSegmentSize);
+  std::copy_n(unfinished, 2, body.begin() + std::ptrdiff_t(mark));
+  if (!WriteRegion(link, segment, kConfigSegmentSize, body.data(), progress)) return false;
+  return WriteEeprom(link, uint16_t(imageEndAt), segmentImage.data() + mark, 2) == kDeviceOk;
+}
+
 }  // namespace
 
 bool BuildConfigBlocks(DeviceImage& image, const Configuration& c, const DeviceInfo& info,
@@ -123,7 +139,7 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   const StampTime now = options.Now();
   if (!BuildConfigSegment(image, c, info, options, feedback, now, segmentImage.data())) return 1;
   progress.Start(int(image.BlockTotal));
-  if (!WriteRegion(link, segment, kConfigSegmentSize, segmentImage.data(), progress)) return 1;
+  if (!WriteSegment(link, segment, image, segmentImage, progress)) return 1;
   if (options.Verify && VerifyWrite(link, segment, segmentImage.data(), kConfigSegmentSize, progress)) return 1;
 
   c.ConfigStamp = FormatStamp(now);

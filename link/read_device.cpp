@@ -42,6 +42,10 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   if (!IdentifyDevice(link, image, info)) return 1;
 
   const uint32_t base = image.Entry(entry::PinCode), end = image.Entry(entry::ImageEnd);
+  if (end == 0) {  // programming sets it last (ProgramDevice)
+    feedback.Error(kUnfinishedProgramming);
+    return 1;
+  }
   if (end < base || end - base > kReadImageSize) {
     feedback.Error("Ошибка таблицы адресации устройства: размер конфигурации больше " +
                    std::to_string(kReadImageSize) + " байт.");

@@ -12,6 +12,11 @@ namespace zv {
 
 constexpr size_t kReadImageSize = 10000;
 
+// Reading a device whose programming was cut off part-way.
+inline constexpr const char* kUnfinishedProgramming =
+    "Конфигурация в устройстве записана не полностью: программирование было прервано.\n"
+    "Запрограммируйте устройство заново.";
+
 struct ReadOptions {
   LineGains* Gains = nullptr;         // receives the hidden fields Edit21 and Edit24
   std::function<void()> UpdateTitle;  // the window caption after the configuration changed

@@ -333,12 +333,12 @@ TEST_F(CliDevice, ProgramVerifiedSucceeds) {
 }
 
 // The device answers "done" to every write but keeps one byte of the last write of each
-// programming (the 80th) wrong.
+// programming (the 82nd, which gives entry 41 its value) wrong.
 class CliDeviceCorruptingWrites : public CliDevice {
  protected:
   std::vector<std::string> SimArgs() const override {
     std::vector<std::string> args = CliDevice::SimArgs();
-    args.insert(args.end(), {"--corrupt-every-write", "80"});
+    args.insert(args.end(), {"--corrupt-every-write", "82"});
     return args;
   }
 };
@@ -350,7 +350,7 @@ TEST_F(CliDeviceCorruptingWrites, OnlyVerifyingNoticesAWrongByte) {
   EXPECT_EQ(r.Err, std::string(kProgrammed) + "\n");
   r = Cli({"program", file, "--port", link, "--verify"}, {{"ZV_PASSWORD", kPassword}});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Err, "Ошибка проверки записи: По адресам 0x1787–0x1787 в устройстве не то, что записано.\n");
+  EXPECT_EQ(r.Err, "Ошибка проверки записи: По адресам 0x0851–0x0851 в устройстве не то, что записано.\n");
   EXPECT_TRUE(r.Out.empty());
 }
 

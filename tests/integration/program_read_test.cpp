@@ -424,21 +424,67 @@ TEST(ProgramReadTest, EveryAreaComesBack) {
   EXPECT_EQ(r.TimeEventList[2].TargetEvent(), 72);
 }
 
-TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunks) {
+// Entry 41 (ImageEnd) is written 0 first and gets its value last; in between the segment goes
+// in 50-byte chunks, with 0 in entry 41.
+TEST(ProgramReadTest, ProgrammingWritesTheSegmentIn50ByteChunksBetweenTheMarksOfEntry41) {
   Rig rig;
   Configuration c = FullConfiguration();
   rig.port.Frames.clear();
   ASSERT_EQ(ProgramDevice(rig.link, c), 0) << rig.feedback.LastText();
-  std::vector<std::pair<uint32_t, int>> writes;
+  std::vector<std::vector<uint8_t>> writes;
   for (const auto& f : rig.port.Frames)
-    if (f[3] == kCmdWriteEeprom) writes.push_back({uint32_t(f[4] | f[5] << 8), f[6]});
-  ASSERT_EQ(writes.size(), 80u);
-  for (size_t i = 0; i < writes.size(); ++i) {
-    EXPECT_EQ(writes[i].first, sim::kSegmentStart + 50 * i);
-    EXPECT_EQ(writes[i].second, 50);
+    if (f[3] == kCmdWriteEeprom) writes.emplace_back(f.begin() + 4, f.end() - 2);
+  ASSERT_EQ(writes.size(), 82u);
+  const uint32_t imageEndAt = sim::kTableAddress + 2 * 40;
+  EXPECT_EQ(writes.front(), (std::vector<uint8_t>{uint8_t(imageEndAt), uint8_t(imageEndAt >> 8), 2, 0, 0}));
+  const uint16_t imageEnd = rig.device.Entry(41);
+  EXPECT_GT(imageEnd, 0x0B12);
+  EXPECT_EQ(writes.back(), (std::vector<uint8_t>{uint8_t(imageEndAt), uint8_t(imageEndAt >> 8), 2,
+                                                 uint8_t(imageEnd), uint8_t(imageEnd >> 8)}));
+  for (size_t i = 1; i + 1 < writes.size(); ++i) {
+    const uint32_t address = sim::kSegmentStart + 50 * uint32_t(i - 1);
+    EXPECT_EQ(writes[i][0] | writes[i][1] << 8, address);
+    EXPECT_EQ(writes[i][2], 50);
+    if (address <= imageEndAt && imageEndAt < address + 50) {
+      EXPECT_EQ(writes[i][3 + imageEndAt - address], 0);
+      EXPECT_EQ(writes[i][4 + imageEndAt - address], 0);
+    }
   }
   EXPECT_GT(rig.feedback.ProgressMax, 86 + 5 + 28 + 96);  // the blocks of the run, not the segment
   EXPECT_EQ(rig.feedback.Progress, 0);
+}
+
+// However far it got, an interrupted programming leaves a device that reading refuses, until
+// a programming run completes.
+TEST(ProgramReadTest, AnInterruptedProgrammingNeverReadsBackAsAConfiguration) {
+  Configuration c = FullConfiguration();
+  size_t firstWrite = 0, requests = 0;
+  {
+    Rig rig;
+    rig.port.Frames.clear();
+    ASSERT_EQ(ProgramDevice(rig.link, c), 0);
+    requests = rig.port.Frames.size();
+    while (rig.port.Frames[firstWrite][3] != kCmdWriteEeprom) ++firstWrite;
+  }
+  for (const size_t answered : {firstWrite + 1, firstWrite + 2, firstWrite + 40, requests - 1}) {
+    Rig rig;
+    Configuration old = FullConfiguration();
+    old.OwnNumber = "1111";
+    ASSERT_EQ(ProgramDevice(rig.link, old), 0);
+    rig.device.Faults.DeadAfterFrames = rig.device.FramesAnswered + int(answered);
+    ASSERT_EQ(ProgramDevice(rig.link, c), 1) << answered;
+    EXPECT_EQ(rig.feedback.LastText(), "Отсутствие связи с устройством");
+
+    rig.device.Faults = {};
+    Configuration r;
+    SetDefaults(r, Defaults());
+    EXPECT_EQ(ReadDevice(rig.link, r, Defaults()), 1) << answered;
+    EXPECT_EQ(rig.feedback.LastText(), kUnfinishedProgramming) << answered;
+    ASSERT_TRUE(TakeAccess(rig.link, "1234"));
+    ASSERT_EQ(ProgramDevice(rig.link, c), 0) << answered;
+    ASSERT_EQ(ReadDevice(rig.link, r, Defaults()), 0) << answered;
+    EXPECT_EQ(r.OwnNumber, c.OwnNumber);
+  }
 }
 
 // Requests after the segment's last write: verifying reads the 4000 bytes back in the chunks
@@ -476,8 +522,9 @@ TEST(ProgramReadTest, VerifyingReadsTheSegmentBackAndNamesTheDifferingAddresses)
       EXPECT_EQ(reads[i], std::make_pair(uint32_t(sim::kSegmentStart + 200 * i), 200));
   }
 
-  // The 40th and the 80th write keep their middle bytes (0x0800 + 39 * 50 + 25 and
-  // 0x0800 + 79 * 50 + 25) wrong although the device says "done": only verifying notices, and
+  // The 40th and the 80th write (the 39th and the 79th chunk, after the write of entry 41) keep
+  // their middle bytes (0x0800 + 38 * 50 + 25 and 0x0800 + 78 * 50 + 25) wrong although the
+  // device says "done": only verifying notices, and
   // then nothing tells of success and the stamp is not set.
   for (const bool verify : {false, true}) {
     Rig rig;
@@ -491,7 +538,7 @@ TEST(ProgramReadTest, VerifyingReadsTheSegmentBackAndNamesTheDifferingAddresses)
       EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
       continue;
     }
-    EXPECT_EQ(rig.feedback.LastText(), "По адресам 0x0FB7–0x1787 в устройстве не то, что записано.");
+    EXPECT_EQ(rig.feedback.LastText(), "По адресам 0x0F85–0x1755 в устройстве не то, что записано.");
     EXPECT_EQ(rig.feedback.Messages.back().Caption, "Ошибка проверки записи");
     EXPECT_EQ(rig.feedback.Messages.back().Icon, MessageIcon::Error);
     EXPECT_EQ(c.ConfigStamp, "");
