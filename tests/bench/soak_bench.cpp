@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
   Soak soak(test::DeliveredDefaultsFile().toStdString());
   if (!soak.Prepare()) return 2;
 
-  Tally byOperation, byKind, byRate;
+  Tally byOperation, byKind, byRate, byRateDriven;
   std::vector<std::string> failures;
   const auto began = std::chrono::steady_clock::now();
   for (long i = 0; i < options.Runs; ++i) {
@@ -376,6 +376,7 @@ int main(int argc, char** argv) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%4.0f %%", plan.Rate * 100);
     byRate.Add(rate, judged.Result);
+    if (RateDriven(plan.Fault)) byRateDriven.Add(rate, judged.Result);
     const std::string line = plan.Describe() + ": " + VerdictName(judged.Result) +
                              (judged.Why.empty() ? "" : " — " + judged.Why);
     if (IsFailure(judged.Result)) failures.push_back(line);
@@ -388,6 +389,7 @@ int main(int argc, char** argv) {
   byOperation.Print("operation");
   byKind.Print("fault kind");
   byRate.Print("frames disturbed");
+  byRateDriven.Print("(kinds the share rules)");
   std::printf("\n%zu failures\n", failures.size());
   for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
   return failures.empty() ? 0 : 1;

@@ -43,6 +43,13 @@ inline const char* KindName(Kind kind) {
   return names[int(kind)];
 }
 
+// Kinds whose runs the share of disturbed frames decides: not a device that falls silent, nor
+// a boot loader that stops answering or never answers the finish.
+inline bool RateDriven(Kind kind) {
+  return kind != Kind::DeadDevice && kind != Kind::BootSilent && kind != Kind::BootNoFinish &&
+         kind != Kind::BootSlowErase;
+}
+
 inline constexpr std::array<double, 3> kRates = {0.01, 0.05, 0.20};
 inline const std::vector<std::string>& Bauds() {
   static const std::vector<std::string> bauds = {"2400",  "4800",  "9600",  "19200",
