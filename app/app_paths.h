@@ -1,9 +1,6 @@
 #pragma once
-// Where the program finds its files. A program with its defaults file beside the executable
-// (the build tree, an unpacked folder) is "portable" and keeps everything there. An installed
-// program (its defaults file in ../share/zuzavizar) never writes under its prefix: it works on
-// a per-user copy of the defaults file and keeps its own settings in the user's configuration
-// folder, and "Settings", "Capture" and "Firmware" in the user's data folder (the XDG folders).
+// Where the window program finds its files, in Qt's strings; the rule itself, shared with the
+// command-line tool, is FindProgramFolders (model/program_folders.h).
 #include <QString>
 #include <string>
 

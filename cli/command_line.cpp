@@ -35,7 +35,9 @@ void PrintHelp(std::ostream& out) {
     out << "  " << c->Name << " " << c->Usage << "\n      " << c->Summary << "\n";
   out << "  --help\n      show this text; 'zuzavizar-cli COMMAND --help' explains a command\n\n"
          "Messages go to stderr, results to stdout. Exit code 0 on success, otherwise not 0.\n"
-         "The defaults file is ZavIved.ini beside the executable unless --defaults names one.\n"
+         "The defaults file is the window program's: ZavIved.ini beside the executable, else the\n"
+         "user's copy of the installed one (~/.config/zuzavizar/ZavIved.ini, made on first use);\n"
+         "--defaults names another.\n"
          "Environment: ZV_COM1 … ZV_COM8 map the COM names to device files; ZV_PASSWORD gives\n"
          "the engineer password when --password is not given.\n";
 }

@@ -28,8 +28,9 @@ int RunCompare(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kCompareCommand, error);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration file;
   if (OpenSettingsFile(file, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
@@ -68,7 +69,7 @@ const CliCommand kCompareCommand = {
     "differs, as 'diff FILE.dat DEVICE' would:\n"
     "  /JSON/pointer/path: value in FILE -> value in the device\n\n"
     ZV_CLI_DEVICE_OPTIONS_HELP
-    "  --defaults FILE     the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE     the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 equal, 1 different or failed (a failed read is never \"equal\"; the message\n"
     "says why), 2 wrong usage"};
 

@@ -2,34 +2,41 @@
 
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "model/defaults_crc.h"
+#include "model/program_folders.h"
 
 namespace zv::cli {
+namespace {
 
-std::string ExecutableFolder() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
-}
-
-std::string DefaultsPath(const ParsedArgs& args) {
-  if (auto given = args.Value(kDefaultsOption.Name)) return *given;
-  return (std::filesystem::path(ExecutableFolder()) / "ZavIved.ini").string();
-}
-
-bool CheckDefaults(const std::string& path, Feedback& feedback) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    CheckDefaultsCrc(path, feedback);
-    std::cerr << "zuzavizar-cli: defaults file " << path << ": no such file (see --defaults)\n";
-    return false;
+void ReportNotFound(const std::vector<std::string>& tried, bool given) {
+  if (given) {
+    std::cerr << "zuzavizar-cli: defaults file not found: " << tried.front() << " (--defaults)\n";
+    return;
   }
-  if (CheckDefaultsCrc(path, feedback) == 0) return true;
-  std::cerr << "zuzavizar-cli: defaults file " << path
+  std::cerr << "zuzavizar-cli: defaults file not found; looked at:\n";
+  for (const std::string& path : tried) std::cerr << "  " << path << "\n";
+  std::cerr << "(--defaults FILE names one)\n";
+}
+
+}  // namespace
+
+std::optional<DefaultsFile> CheckedDefaults(const ParsedArgs& args, Feedback& feedback) {
+  const std::optional<std::string> given = args.Value(kDefaultsOption.Name);
+  const ProgramFolders folders =
+      given ? ProgramFolders{{}, *given, {}, {}, false, true, {*given}}
+            : FindProgramFolders(RunningExecutableDir());
+  std::error_code ec;
+  if (!folders.Found || !std::filesystem::is_regular_file(folders.DefaultsPath, ec)) {
+    ReportNotFound(folders.Tried, given.has_value());
+    return std::nullopt;
+  }
+  if (CheckDefaultsCrc(folders.DefaultsPath, feedback) == 0) return DefaultsFile(folders.DefaultsPath);
+  std::cerr << "zuzavizar-cli: defaults file " << folders.DefaultsPath
             << ": after an intended edit, 'zuzavizar-cli ini-crc FILE --fix' stores its new "
                "integrity value\n";
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace zv::cli

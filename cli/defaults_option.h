@@ -1,24 +1,22 @@
 #pragma once
-// The defaults file of a run: ZavIved.ini in the folder of the executable, as for the window
-// program, or the file given with --defaults. Like the window, the tool refuses to work with a
-// defaults file that fails its integrity check.
+// The defaults file of a run: the file given with --defaults, otherwise the one the window
+// program would use (FindProgramFolders: beside the executable, else the user's copy of the
+// installed file). Like the window, the tool refuses to work with a defaults file that fails
+// its integrity check.
+#include <optional>
 #include <string>
 
 #include "cli/arguments.h"
+#include "model/defaults_file.h"
 #include "model/feedback.h"
 
 namespace zv::cli {
 
 inline constexpr OptionSpec kDefaultsOption{"--defaults", true};
 
-// The folder of the running executable ("." when it cannot be found out).
-std::string ExecutableFolder();
-
-// --defaults FILE when given, otherwise ZavIved.ini beside the executable.
-std::string DefaultsPath(const ParsedArgs& args);
-
-// The window's start-up check of the file; false (reported, with how to reseal an edited
-// file) when the file is missing or its integrity value does not match.
-bool CheckDefaults(const std::string& path, Feedback& feedback);
+// The defaults file once it has been found and has passed its check; otherwise nothing, with
+// the reason on stderr: a missing file names every place looked at, a damaged one gets the
+// window's message and how to reseal an edited file.
+std::optional<DefaultsFile> CheckedDefaults(const ParsedArgs& args, Feedback& feedback);
 
 }  // namespace zv::cli

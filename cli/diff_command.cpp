@@ -22,8 +22,9 @@ int RunDiff(const Args& args) {
   if (parsed.Positionals.size() != 2) return UsageError(kDiffCommand);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kDiffTrouble;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kDiffTrouble;
+  const DefaultsFile& defaults = *found;
   Json sides[2];
   for (int i = 0; i < 2; ++i) {
     Configuration c;
@@ -46,7 +47,7 @@ const CliCommand kDiffCommand = {
     "Prints one line per value that differs, in the order of 'show':\n"
     "  /JSON/pointer/path: value in A -> value in B\n"
     "with (none) for a value that only one side has (a record added or removed).\n\n"
-    "  --defaults FILE  the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE  the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 equal, 1 different, 2 a file cannot be read or wrong usage"};
 
 }  // namespace zv::cli

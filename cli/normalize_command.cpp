@@ -20,8 +20,9 @@ int RunNormalize(const Args& args) {
   if (parsed.Positionals.size() != 2) return UsageError(kNormalizeCommand);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
@@ -50,7 +51,7 @@ const CliCommand kNormalizeCommand = {
     "format does not keep: destinations without phones, names the setup information does not\n"
     "carry, the time of programming (now), texts in their written forms, and the like.\n"
     "'compare' applies the same to its file.\n\n"
-    "  --defaults FILE  the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE  the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 written, 1 failed (the message says why), 2 wrong usage"};
 
 }  // namespace zv::cli

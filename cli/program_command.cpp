@@ -23,8 +23,9 @@ int RunProgram(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kProgramCommand, error);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
@@ -50,7 +51,7 @@ const CliCommand kProgramCommand = {
     "                      byte; a difference is reported with its address range and fails the\n"
     "                      run. Without it a write the device stored wrongly still reports\n"
     "                      success, since the device acknowledges every chunk it received.\n"
-    "  --defaults FILE     the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE     the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 programmed (and verified), 1 failed (the message says why), 2 wrong usage"};
 
 }  // namespace zv::cli

@@ -27,8 +27,9 @@ int RunRead(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kReadCommand, error);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   SetDefaults(c, defaults);
 
@@ -54,7 +55,7 @@ const CliCommand kReadCommand = {
     "writes nothing.\n\n"
     ZV_CLI_DEVICE_OPTIONS_HELP
     "  -o OUT.dat          the settings file to write\n"
-    "  --defaults FILE     the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE     the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 read and saved, 1 failed (the message says why), 2 wrong usage"};
 
 }  // namespace zv::cli

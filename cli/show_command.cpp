@@ -18,8 +18,9 @@ int RunShow(const Args& args) {
   if (parsed.Positionals.size() != 1) return UsageError(kShowCommand);
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
@@ -35,7 +36,7 @@ const CliCommand kShowCommand = {
     "Opens the settings file as the window's \"Открыть\" does (versions 3 and 2 and files\n"
     "without a header) and prints every saved value under the model's names, texts in UTF-8.\n"
     "The JSON holds the passwords and PIN code that the file holds.\n\n"
-    "  --defaults FILE  the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE  the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 printed, 1 the file or the defaults file cannot be read, 2 wrong usage"};
 
 }  // namespace zv::cli

@@ -50,8 +50,9 @@ int RunSms(const Args& args) {
   }
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (const auto config = parsed.Value(kConfigOption.Name)) {
     if (OpenSettingsFile(c, defaults, *config, feedback) != SettingsFileStatus::Read)
@@ -84,7 +85,7 @@ const CliCommand kSmsCommand = {
     "  --config FILE.dat  the settings file whose substrings (%s[n]) the template refers to\n"
     "                     (default: the configuration of \"Новый\")\n"
     "  --restore          expand: the text of the event's restoration instead of the event\n"
-    "  --defaults FILE    the defaults file (default: ZavIved.ini beside the executable)\n"
+    "  --defaults FILE    the defaults file (default: the one the window program uses)\n"
     "  --                 ends the options, for a TEXT that begins with '-'\n\n"
     "exit code: 0 printed, 1 a file cannot be read or TEXT has no Windows-1251 form,\n"
     "2 wrong usage"};

@@ -19,8 +19,9 @@ int RunUpgrade(const Args& args) {
   const std::string& out = parsed.Positionals[1];
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (OpenSettingsFile(c, defaults, in, feedback) != SettingsFileStatus::Read) return kExitFailure;
   if (!SaveSettingsFile(c, out, error)) {
@@ -40,7 +41,7 @@ const CliCommand kUpgradeCommand = {
     "header; events the defaults file has added since are inserted) and saves it as OUT.dat\n"
     "in the current version. OUT.dat may be IN.dat; it is replaced only once the new file has\n"
     "been written whole.\n\n"
-    "  --defaults FILE  the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE  the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 saved, 1 IN.dat cannot be read or OUT.dat cannot be written, 2 wrong usage"};
 
 }  // namespace zv::cli

@@ -1,6 +1,6 @@
 # Installed like a desktop program: the three programs in bin/, the delivered defaults file
 # read-only in share/zuzavizar/ (the program makes a per-user copy), a menu entry with its icon,
-# man pages and the documents; `cpack -G DEB` (scripts/build-deb) packs the same files.
+# the AppStream metainfo, man pages and the documents; `cpack -G DEB` (scripts/build-deb) packs the same files.
 include(GNUInstallDirs)
 
 set(ZV_APP_ID org.zuzavizar.ZuzAvizar)
@@ -16,6 +16,8 @@ install(FILES ${DEFAULTS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzavizar)
 
 if(ZV_GUI)
   install(FILES ${ZV_PACKAGING}/${ZV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # What software centres show: summary, description and a screenshot (its file lies beside).
+  install(FILES ${ZV_PACKAGING}/${ZV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${ZV_PACKAGING}/icons/${ZV_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   foreach(size 48 64 128 256)

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ lld pkg-config ccache zlib1g-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev
-  desktop-file-utils)
+  desktop-file-utils appstream)  # the validators of the installed menu entry and metainfo
 packages+=(qt6-translations-l10n)  # Qt's own texts (standard buttons, dialogs) in Russian
 # Extra groups: "fuzz" adds clang and libFuzzer; "screenshot" a virtual display and the tools
 # of scripts/screenshot.

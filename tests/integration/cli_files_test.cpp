@@ -378,9 +378,35 @@ TEST_F(CliFiles, TheDefaultsFileMustBeIntact) {
     withDefaults.back() = "--defaults=" + dir.File("absent.ini");
     r = Cli(withDefaults);
     EXPECT_NE(r.ExitCode, 0);
-    EXPECT_NE(r.Err.find("absent.ini: no such file"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("defaults file not found: " + dir.File("absent.ini")), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("Crc"), std::string::npos) << r.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("o.dat")));
+}
+
+// Installed, the tool finds the defaults file where the window program does: the user's copy of
+// the installed file, made on the first use; with none at all it names the places it looked at.
+TEST_F(CliFiles, AnInstalledToolFindsTheDefaultsAsTheWindowDoes) {
+  namespace fs = std::filesystem;
+  const std::string file = Save(DefaultConfiguration(), "a.dat");
+  fs::create_directories(dir.File("prefix/bin"));
+  const std::string installedCli = dir.File("prefix/bin/zuzavizar-cli");
+  fs::copy_file(cli, installedCli);
+  const test::EnvChanges env = {{"XDG_CONFIG_HOME", dir.File("config")}, {"XDG_DATA_HOME", dir.File("data")}};
+  auto run = [&] { return test::RunProcess(installedCli, {"show", file}, env); };
+
+  ProcessResult r = run();
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err.find("Crc"), std::string::npos) << r.Err;
+  for (const char* looked : {"prefix/bin/ZavIved.ini", "prefix/share/zuzavizar/ZavIved.ini"})
+    EXPECT_NE(r.Err.find(dir.File(looked)), std::string::npos) << r.Err;
+
+  fs::create_directories(dir.File("prefix/share/zuzavizar"));
+  fs::copy_file(BuiltDefaults().Path(), dir.File("prefix/share/zuzavizar/ZavIved.ini"));
+  r = run();
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(test::TempDir::Read(dir.File("config/zuzavizar/ZavIved.ini")),
+            test::TempDir::Read(BuiltDefaults().Path()));
 }
 
 }  // namespace
