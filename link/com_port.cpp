@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/device_protocol.h"
+
 namespace zv {
 
 ComPort::ComPort(SerialPort& port, Feedback& feedback, Clock& clock)
@@ -54,8 +56,19 @@ int ComPort::OpenPort() {
   // would outlast its own time-out, so the per-byte allowance grows to the byte's wire time.
   const uint32_t baud = BaudRate();
   const uint32_t perByte = baud >= 10000 ? 1 : (10000 + baud - 1) / baud;
-  SetPortTimeouts(100, perByte, 100, perByte, 1);
+  SetPortTimeouts(100, perByte, AnswerWaitMs(baud), perByte, 1);
   return 0;
+}
+
+uint32_t AnswerWaitMs(uint32_t baud) {
+  // 100 ms at 115200, where the longest answer (207 bytes of a 200-byte ReadEEPROM) takes
+  // 18 ms on the wire. A slower line adds how much longer that answer takes there, so that a
+  // device keeps the same room to answer in whatever the speed: a device that waits for the
+  // line to fall silent, or a converter that passes whole frames, answers later in proportion.
+  constexpr uint64_t kLongestAnswerBits = (kReadChunk + 7) * 10;  // frame of 5, code, spare byte
+  constexpr uint32_t kFastBaud = 115200;
+  auto wireMs = [](uint32_t rate) { return uint32_t((kLongestAnswerBits * 1000 + rate - 1) / rate); };
+  return baud >= kFastBaud || baud == 0 ? 100 : 100 + wireMs(baud) - wireMs(kFastBaud);
 }
 
 int ComPort::ClosePort() {

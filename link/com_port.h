@@ -16,6 +16,10 @@
 
 namespace zv {
 
+// The read time-out's constant at `baud`: how long a device has to start its answer beyond the
+// answer's own bytes. 100 ms at 115200; 514 ms at 4800, 945 ms at 2400.
+uint32_t AnswerWaitMs(uint32_t baud);
+
 class ComPort {
  public:
   ComPort(SerialPort& port, Feedback& feedback, Clock& clock = SystemClock());
@@ -39,8 +43,9 @@ class ComPort {
   // are refused. Every failure has been reported and leaves the port closed. While terminal
   // mode holds the port a device operation is refused with result 1 (reported; the terminal
   // keeps the port), so that it never shares the port with the terminal thread. Sets the
-  // device time-outs 100, 1, 100, 1, 1 (below 10 000 baud the two per-byte values become the
-  // byte's wire time in whole ms: 2 at 9600, 3 at 4800, 5 at 2400).
+  // device time-outs 100, 1, 100, 1, 1 at 115200; below 10 000 baud the two per-byte values
+  // become the byte's wire time in whole ms (2 at 9600, 3 at 4800, 5 at 2400), and below
+  // 115200 the answer's constant grows (AnswerWaitMs).
   [[nodiscard]] int OpenPort();
   // Stops the terminal thread (if any), runs OnClose, closes the port. Always 0.
   int ClosePort();

@@ -40,6 +40,7 @@ const char* const kUsage = R"(usage: virel-sim [options]
   --version MAJ.MIN      device software version (default 5.6)
   --memory-size N        memory size in bytes (default 98304, 8192 to 1048576)
   --baud N               pace bytes at N baud, 10 bit times each (default: no pacing)
+  --turnaround N         with --baud: answers start N character times after the request
   --key HEX              a touch-memory key (12 hex digits) is at the reader
   --key-once HEX         the same key, taken away after its first read
   --user N:FLAGS[:KEY[:PASSWORD]]   seed user slot N (1..32): flags byte, key (12 hex digits),
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
   std::optional<std::array<uint8_t, 4>> info;
   std::optional<std::array<uint8_t, 6>> key;
   bool keyOnce = false;
-  long voiceId = -1, rowMs = -1, voiceErrors = 0, voiceErrorAfter = -1, baud = 0;
+  long voiceId = -1, rowMs = -1, voiceErrors = 0, voiceErrorAfter = -1, baud = 0, turnaround = 0;
   std::string linkPath, memoryPath, programPath, tracePath;
   BootFaults bootFaults;
   auto number = [&](const std::string& name, long& target) {
@@ -286,6 +287,12 @@ int main(int argc, char** argv) {
       settings.MemorySize = size_t(v);
     } else if (name == "--baud") {
       ok &= number(name, baud);
+    } else if (name == "--turnaround") {
+      if (!(ok &= number(name, turnaround))) continue;
+      if (turnaround < 0 || turnaround > 10000) {
+        std::cerr << "virel-sim: --turnaround takes 0 to 10000 character times\n";
+        ok = false;
+      }
     } else if (name == "--key" || name == "--key-once") {
       std::array<uint8_t, 6> k{};
       if (ParseKey(value, k)) {
@@ -394,6 +401,7 @@ int main(int argc, char** argv) {
 
   PtyServer server(device);
   server.PaceBaud = uint32_t(baud);
+  server.TurnaroundChars = uint32_t(turnaround);
   if (!server.Open(error)) {
     std::cerr << "virel-sim: " << error << "\n";
     return 1;

@@ -57,6 +57,8 @@ void PtyServer::Serve(const std::atomic<bool>& stop, const std::function<void()>
   constexpr auto kBatch = std::chrono::milliseconds(1);
   constexpr auto kStopCheck = std::chrono::milliseconds(20);
   WireLane toDevice(PaceBaud), fromDevice(PaceBaud);
+  const auto turnaround = std::chrono::nanoseconds(
+      PaceBaud ? uint64_t(TurnaroundChars) * 10'000'000'000ULL / PaceBaud : 0);
   std::deque<uint8_t> inbound, outbound;  // on the wire, in each direction
   Clock::time_point lastTraffic = Clock::now();
   bool quietReported = true;
@@ -103,7 +105,7 @@ void PtyServer::Serve(const std::atomic<bool>& stop, const std::function<void()>
       while (device_.OutputPending()) {
         const size_t got = device_.TakeOutput(buffer, sizeof buffer);
         outbound.insert(outbound.end(), buffer, buffer + got);
-        fromDevice.Queue(got, now);
+        fromDevice.Queue(got, fromDevice.Pending() ? now : now + turnaround);
       }
     }
     arrivedOut += fromDevice.TakeArrived(now);

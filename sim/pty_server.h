@@ -27,6 +27,10 @@ class PtyServer {
   const std::string& Path() const { return path_; }
 
   uint32_t PaceBaud = 0;  // 0: bytes take no wire time
+  // With PaceBaud: the device starts an answer on a quiet line this many character times (10 bit
+  // times each) after the request's last byte, as a device does that takes a request as whole
+  // only once the line has been silent for a while.
+  uint32_t TurnaroundChars = 0;
 
   // Serves until `stop` is set. `idle` runs on this thread (under DeviceLock) once the line has
   // been quiet for 200 ms after some traffic.

@@ -3,21 +3,20 @@
 // from the erase answer to the finish answer as a ratio to the wire time of every frame and
 // answer in between (escapes included). The loader polls the line every millisecond.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/com_port.h"
 #include "link/posix_serial_port.h"
 #include "loader/firmware_run.h"
-#include "sim/pty_server.h"
 #include "support/counting_port.h"
 #include "support/firmware_files.h"
+#include "support/served_pty.h"
 
 namespace {
 
@@ -62,30 +61,21 @@ std::string FullImageHex() {
 
 double RunOnce(const std::string& path) {
   sim::SimDevice device(SystemClock());
-  sim::PtyServer server(device);
-  server.PaceBaud = kBaud;
-  std::string error;
-  if (!server.Open(error)) {
-    std::fprintf(stderr, "no pseudo-terminal: %s\n", error.c_str());
-    std::exit(1);
-  }
-  std::atomic<bool> stop{false};
-  std::thread serving([&] { server.Serve(stop); });
+  std::optional<test::ServedPty> served(std::in_place, device, kBaud);
 
   PosixSerialPort posix;
   test::CountingPort counting(posix);
   counting.Counting = false;  // from the erase answer on
   TimingFeedback feedback;
   ComPort port(counting, feedback);
-  port.PortPath = server.Path();
+  port.PortPath = served->Path();
   port.LoaderFastBaud = true;
   TimingView view(counting);
   FirmwareRun run(port, view);
   FirmwareRunSettings settings;
   settings.Path = path;
   const FirmwareRunResult result = run.Run(settings);
-  stop = true;
-  serving.join();
+  served.reset();
   if (result != FirmwareRunResult::Programmed) {
     std::fprintf(stderr, "the run failed: %s\n", feedback.Last.c_str());
     std::exit(1);

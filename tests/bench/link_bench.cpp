@@ -2,17 +2,15 @@
 // the simulated transmitter paced at a baud rate, and prints how long it took against the time
 // its bytes need on the wire, alone and with the 2 ms the protocol waits after each request.
 // Ratio near 1: the protocol adds little beyond the line itself.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "link/com_port.h"
 #include "link/device_protocol.h"
 #include "link/posix_serial_port.h"
-#include "sim/pty_server.h"
 #include "sim/sim_device.h"
+#include "support/served_pty.h"
 
 namespace {
 
@@ -31,16 +29,8 @@ double WireSeconds(size_t bytes, uint32_t baud) { return double(bytes) * 10.0 / 
 void Run(uint32_t baud, int baudIndex) {
   using namespace zv;
   sim::SimDevice device(SystemClock());
-  sim::PtyServer server(device);
-  server.PaceBaud = baud;
-  std::string error;
-  if (!server.Open(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::exit(1);
-  }
-  std::atomic<bool> stop{false};
-  std::thread serving([&] { server.Serve(stop); });
-  ::setenv("ZV_COM1", server.Path().c_str(), 1);
+  const test::ServedPty served(device, baud);
+  ::setenv("ZV_COM1", served.Path().c_str(), 1);
 
   QuietFeedback feedback;
   PosixSerialPort port;
@@ -77,8 +67,6 @@ void Run(uint32_t baud, int baudIndex) {
               writeSeconds / (writeWire + writePauses), readSeconds, readWire,
               readSeconds / readWire, readSeconds / (readWire + readPauses));
   com.ClosePort();
-  stop = true;
-  serving.join();
 }
 
 }  // namespace

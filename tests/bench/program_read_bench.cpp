@@ -4,21 +4,19 @@
 // (2 ms after each request before its answer is awaited). At 115200 it also programs with the
 // written segment read back and compared, and prints that time as a ratio to programming alone.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/com_port.h"
 #include "link/device_commands.h"
 #include "link/posix_serial_port.h"
 #include "model/set_defaults.h"
-#include "sim/pty_server.h"
 #include "support/counting_port.h"
+#include "support/served_pty.h"
 
 namespace {
 
@@ -62,16 +60,8 @@ std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* 
   sim::SimSettings settings;
   settings.Password = "1234";
   sim::SimDevice device(SystemClock(), settings);
-  sim::PtyServer server(device);
-  server.PaceBaud = baud;
-  std::string error;
-  if (!server.Open(error)) {
-    std::fprintf(stderr, "no pseudo-terminal: %s\n", error.c_str());
-    std::exit(1);
-  }
-  std::atomic<bool> stop{false};
-  std::thread serving([&] { server.Serve(stop); });
-  setenv("ZV_COM1", server.Path().c_str(), 1);
+  const test::ServedPty served(device, baud);
+  setenv("ZV_COM1", served.Path().c_str(), 1);
 
   PosixSerialPort posix;
   test::CountingPort counting(posix);
@@ -111,8 +101,6 @@ std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* 
   }
   if (verifyRatio) *verifyRatio = Median(verifiedSeconds) / Median(plainSeconds);
   if (!feedback.Last.empty()) std::printf("last message: %s\n", feedback.Last.c_str());
-  stop = true;
-  serving.join();
   return {Median(programming), Median(reading)};
 }
 

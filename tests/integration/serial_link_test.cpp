@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -135,6 +136,36 @@ TEST_F(PtyLinkTest, AWriteLastsTheWireTimeOfItsBytes) {
     com.ClosePort();
   }
 }
+
+// A device that starts its answer only once the line has been silent for 60 character times:
+// 5 ms at 115200, but 125 ms at 4800 and 250 ms at 2400. On a slow line it gets the room it has
+// at 115200, so every request is answered at the first try.
+class SlowDeviceTest : public PtyLinkTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    server.PaceBaud = uint32_t(GetParam());
+    server.TurnaroundChars = 60;
+    PtyLinkTest::SetUp();
+    const auto& items = BaudListItems();
+    com.BaudIndex = int(std::find(items.begin(), items.end(), std::to_string(GetParam())) - items.begin());
+  }
+};
+
+TEST_P(SlowDeviceTest, AnswersComeAtTheFirstTry) {
+  ASSERT_EQ(com.OpenPort(), 0);
+  ASSERT_EQ(com.BaudRate(), uint32_t(GetParam()));
+  ASSERT_TRUE(TakeAccess(Link(), "2468"));
+  Bytes bytes(4 * kWriteChunk);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  for (size_t at = 0; at < bytes.size(); at += kWriteChunk)
+    ASSERT_EQ(WriteEeprom(Link(), uint16_t(0x0A00 + at), bytes.data() + at, uint8_t(kWriteChunk)), kDeviceOk);
+  ASSERT_EQ(ReadEeprom(Link(), 0x0A00, uint8_t(kReadChunk), answer), kDeviceOk);
+  EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 5 + kReadChunk), bytes);
+  EXPECT_TRUE(feedback.Messages.empty()) << feedback.LastText();
+  WithDevice([](sim::SimDevice& d) { EXPECT_EQ(d.RequestLog.size(), 6u) << "requests were repeated"; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SlowDeviceTest, testing::Values(2400, 4800, 115200));
 
 TEST_F(PtyLinkTest, TerminalCarriesTheModemTrafficWithoutCtsOnAPseudoTerminal) {
   ASSERT_EQ(com.OpenPort(), 0);

@@ -207,17 +207,21 @@ TEST_F(ComPortTest, OpensTheChosenPortAtTheChosenSpeedWithTheDeviceTimeouts) {
 
 TEST_F(ComPortTest, SlowSpeedsGiveEachByteItsWireTime) {
   // A 200-byte ReadEEPROM answer takes 862 ms at 2400 baud: 1 ms per byte would cut it off.
+  // The answer's constant adds how much longer that answer takes than at 115200 (18 ms there).
   const struct {
     int BaudIndex;
-    uint32_t PerByte;
-  } cases[] = {{0, 5}, {1, 3}, {2, 2}, {3, 1}, {7, 1}};
+    uint32_t PerByte, AnswerWait;
+  } cases[] = {{0, 5, 945}, {1, 3, 514}, {2, 2, 298}, {3, 1, 190}, {6, 1, 118}, {7, 1, 100}};
   for (const auto& c : cases) {
     com.BaudIndex = c.BaudIndex;
     ASSERT_EQ(com.OpenPort(), 0);
     EXPECT_EQ(port.Timeouts.ReadTotalMultiplier, c.PerByte) << BaudListItems()[size_t(c.BaudIndex)];
     EXPECT_EQ(port.Timeouts.WriteTotalMultiplier, c.PerByte);
-    EXPECT_EQ(port.Timeouts.ReadTotalConstant, 100u);
+    EXPECT_EQ(port.Timeouts.ReadTotalConstant, c.AnswerWait) << BaudListItems()[size_t(c.BaudIndex)];
   }
+  com.LoaderFastBaud = true;  // the loader's 115200, whatever the list shows
+  ASSERT_EQ(com.OpenPort(), 0);
+  EXPECT_EQ(port.Timeouts.ReadTotalConstant, 100u);
 }
 
 TEST_F(ComPortTest, StartsAt115200OnCom1) {
