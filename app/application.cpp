@@ -10,6 +10,9 @@ namespace zv {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The application name is what the desktop shows for the program (task bar, window class).
   setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // Dates, sizes and file type names in Qt's own dialogs follow the default locale, whatever
+  // the machine's language is: Russian like the rest of the program.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   // Qt's own texts (standard buttons, file dialogs) in the language of the program. Without
   // the distribution's translations they stay English; the program works all the same.
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

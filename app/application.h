@@ -1,5 +1,5 @@
 #pragma once
-// The application object: its title, Qt's own texts in Russian, and the exception box that lets the event loop go on
+// The application object: its title, Qt's own texts and formats in Russian, and the exception box that lets the event loop go on
 // after a handler has failed.
 #include <QApplication>
 #include <QTranslator>

@@ -14,6 +14,7 @@
 
 #include "app/file_chooser.h"
 #include "app/hint_pause.h"
+#include "app/page_tab_style.h"
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
 #include "app/recent_files.h"
@@ -78,7 +79,7 @@ TForm1::TForm1(const AppPaths& paths, QtFeedback& feedback, SerialPort* port, Cl
   BuildMenu();
   BuildPages();
   resize(1000, 640);  // fits a 1024 x 768 screen
-  deviceRuns_ = std::make_unique<WindowRunLock>(*this, *PageControl1, *MainMenu1);
+  deviceRuns_ = std::make_unique<WindowRunLock>(*this, *PageControl1, *MainMenu1, feedback_);
   context_.DeviceRuns = deviceRuns_.get();
   terminal_ = std::make_unique<TerminalView>(*TabSheet7, *comPort_, N6);
   terminalLog_ = std::make_unique<TerminalLog>(
@@ -125,7 +126,11 @@ void TForm1::BuildMenu() {
 void TForm1::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  // The tab bar scrolls rather than widening the window past a 1024-pixel screen.
+  // Every caption fits a 1024-pixel screen; should a larger font still not fit, the tab bar
+  // scrolls rather than widening the window.
+  auto* tabStyle = new PageTabStyle;
+  tabStyle->setParent(PageControl1);
+  PageControl1->tabBar()->setStyle(tabStyle);
   PageControl1->setUsesScrollButtons(true);
   TabSheet1 = new GeneralPage(context_);
   TabSheet2 = new DestinationsPage(context_);

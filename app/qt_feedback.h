@@ -24,6 +24,7 @@ class QtFeedback : public Feedback {
   void SetSink(Feedback* sink) { sink_ = sink; }
   // The bar belongs to the window, which may go before the feedback does.
   void SetProgressBar(QProgressBar* bar) { progressBar_ = bar; }
+  QProgressBar* ProgressBar() const { return progressBar_; }
 
  private:
   Feedback* sink_ = nullptr;

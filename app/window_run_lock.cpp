@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QWidget>
+
+#include "app/qt_feedback.h"
 
 namespace zv {
 
@@ -20,10 +23,15 @@ void CollectActions(const QList<QAction*>& actions,
 
 }  // namespace
 
-WindowRunLock::WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu)
-    : window_(window), pages_(pages), menu_(menu) {}
+WindowRunLock::WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu, QtFeedback& feedback)
+    : window_(window), pages_(pages), menu_(menu), feedback_(feedback) {}
 
-void WindowRunLock::BeginDeviceRun(bool lockPages) {
+void WindowRunLock::BeginDeviceRun(bool lockPages, QProgressBar* progress) {
+  if (progress) {
+    if (!progressRouted_) windowBar_ = feedback_.ProgressBar();
+    progressRouted_ = true;
+    feedback_.SetProgressBar(progress);
+  }
   if (depth_++ == 0) {
     pagesWereEnabled_ = pages_.isEnabled();
     pagesLocked_ = false;
@@ -44,6 +52,8 @@ void WindowRunLock::EndDeviceRun() {
   actions_.clear();
   if (pagesLocked_) pages_.setEnabled(pagesWereEnabled_);
   pagesLocked_ = false;
+  if (progressRouted_) feedback_.SetProgressBar(windowBar_);
+  progressRouted_ = false;
   if (closePending_) {
     closePending_ = false;
     // After the handler that ran the operation has returned.

@@ -2,7 +2,8 @@
 // The main window's side of editor/device_run.h: while a device operation runs, the page
 // control and every action of the main menu (the menus themselves included, so that no
 // shortcut reaches them) are disabled, and a request to close the window waits for the end of
-// the run. Each control gets back the state it had before the run.
+// the run. Each control gets back the state it had before the run. A run may show its progress
+// on a bar of its own page instead of the programming page's bar.
 #include <QPointer>
 #include <utility>
 #include <vector>
@@ -11,15 +12,18 @@
 
 class QAction;
 class QMenuBar;
+class QProgressBar;
 class QWidget;
 
 namespace zv {
 
+class QtFeedback;
+
 class WindowRunLock final : public DeviceRunLock {
  public:
-  WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu);
+  WindowRunLock(QWidget& window, QWidget& pages, QMenuBar& menu, QtFeedback& feedback);
 
-  void BeginDeviceRun(bool lockPages) override;
+  void BeginDeviceRun(bool lockPages, QProgressBar* progress) override;
   void EndDeviceRun() override;
   bool DeviceRunning() const override { return depth_ > 0; }
 
@@ -32,6 +36,9 @@ class WindowRunLock final : public DeviceRunLock {
   QWidget& window_;
   QWidget& pages_;
   QMenuBar& menu_;
+  QtFeedback& feedback_;
+  QPointer<QProgressBar> windowBar_;  // the feedback's bar before a run took it over
+  bool progressRouted_ = false;
   int depth_ = 0;
   bool pagesWereEnabled_ = true;
   bool pagesLocked_ = false;

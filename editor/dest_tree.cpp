@@ -1,7 +1,10 @@
 #include "editor/dest_tree.h"
 
+#include <QCursor>
+#include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 
 #include "editor/qt_text.h"
@@ -62,8 +65,23 @@ void DestTree::mousePressEvent(QMouseEvent* event) {
   QTreeWidget::mousePressEvent(event);
 }
 
+// The view's own drag removes the source row whenever the drag ends as a move, and on X11 the
+// outcome is the action last accepted while moving rather than the one the drop reported. The
+// page moves the node and its record itself, so this drag ignores the outcome altogether.
 void DestTree::startDrag(Qt::DropActions supportedActions) {
-  QTreeWidget::startDrag(supportedActions);
+  QTreeWidgetItem* node = currentItem();
+  const QModelIndexList indexes = selectedIndexes();
+  QMimeData* data = indexes.isEmpty() ? nullptr : model()->mimeData(indexes);
+  if (node && data) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QRect rect = visualItemRect(node);
+    drag->setPixmap(viewport()->grab(rect));
+    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - rect.topLeft());
+    drag->exec(supportedActions & Qt::MoveAction);
+  } else {
+    delete data;
+  }
   if (DragEnded) DragEnded();
 }
 
@@ -93,9 +111,11 @@ void DestTree::dropEvent(QDropEvent* event) {
     return;
   }
   if (Dropped) Dropped(currentItem(), itemAt(event->position().toPoint()));
-  // The page has moved the node itself: reported as a copy, the view removes nothing.
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
+  event->acceptProposedAction();
+  // What the view's own drop would have finished: no more scrolling, no drop indicator.
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
 }
 
 }  // namespace zv

@@ -13,6 +13,8 @@
 //
 // Runs may nest (a dialog's operation started while another holds the lock); the window is
 // unlocked when the outermost run ends.
+class QProgressBar;
+
 namespace zv {
 
 class DeviceRunLock {
@@ -20,7 +22,9 @@ class DeviceRunLock {
   virtual ~DeviceRunLock() = default;
   // `lockPages` false leaves the pages usable (the menus are still locked): for a run that its
   // page guards itself and that a control of that page must be able to stop.
-  virtual void BeginDeviceRun(bool lockPages = true) = 0;
+  // `progress`: a bar of the page or dialog that started the run, which shows the run's
+  // progress until the run ends (nullptr: the window's own bar on the programming page).
+  virtual void BeginDeviceRun(bool lockPages = true, QProgressBar* progress = nullptr) = 0;
   virtual void EndDeviceRun() = 0;
   virtual bool DeviceRunning() const = 0;
 };
@@ -29,8 +33,10 @@ class DeviceRunLock {
 class DeviceRunGuard {
  public:
   enum Pages { LockPages, KeepPages };
-  explicit DeviceRunGuard(DeviceRunLock* lock, Pages pages = LockPages) : lock_(lock) {
-    if (lock_) lock_->BeginDeviceRun(pages == LockPages);
+  explicit DeviceRunGuard(DeviceRunLock* lock, Pages pages = LockPages,
+                          QProgressBar* progress = nullptr)
+      : lock_(lock) {
+    if (lock_) lock_->BeginDeviceRun(pages == LockPages, progress);
   }
   ~DeviceRunGuard() {
     if (lock_) lock_->EndDeviceRun();

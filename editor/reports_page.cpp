@@ -37,7 +37,19 @@ ReportsPage::ReportsPage(EditorContext& context, QWidget* parent)
 void ReportsPage::Refresh() { RefillTable(); }
 
 void ReportsPage::Shown() {
-  if (Config().Marks.ReportsStale) RefillTable();
+  if (Config().Marks.ReportsStale)
+    RefillTable();
+  else
+    NameDestinationColumns();  // a destination may have been renamed meanwhile
+}
+
+void ReportsPage::NameDestinationColumns() {
+  const auto& destinations = Config().DestinationList;
+  for (int column = kFirstDestinationColumn; column < EventAddres->columnCount(); ++column) {
+    const size_t d = size_t(column - kFirstDestinationColumn);
+    if (QTableWidgetItem* header = EventAddres->horizontalHeaderItem(column))
+      header->setToolTip(d < destinations.size() ? FromCp1251(destinations[d].Name) : QString());
+  }
 }
 
 void ReportsPage::RefillTable() {
@@ -49,6 +61,7 @@ void ReportsPage::RefillTable() {
   EventAddres->clear();
   EventAddres->setColumnCount(int(captions.size()));
   EventAddres->setHorizontalHeaderLabels(captions);
+  NameDestinationColumns();
   EventAddres->setColumnWidth(kNumberColumn, ColumnWidth(EventAddres, kNumberWidth));
   EventAddres->setColumnWidth(kNameColumn, ColumnWidth(EventAddres, kNameWidth));
   for (int d = 0; d < destinations; ++d)

@@ -15,13 +15,15 @@ class ReportsPage : public EditorPage {
   explicit ReportsPage(EditorContext& context, QWidget* parent = nullptr);
 
   void Refresh() override;
-  void Shown() override;  // refills a stale table
+  void Shown() override;  // refills a stale table; names the columns again
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RefillTable();
+  // The destination columns keep their numbers as captions; the name shows as the tip.
+  void NameDestinationColumns();
   void FillRow(int row);
   void EventAddresColumnClick(int column);
   void EventAddresDblClick(const QPoint& viewportPos);

@@ -1,5 +1,6 @@
 #include "editor/sms_editor_dialog.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -216,8 +217,8 @@ void TForm7::ClearEdits() {
   ShowText(Edit1, QString());
   Edit2->clear();
   Edit3->clear();
-  Label1->setText(QStringLiteral("0:160"));
-  Label2->setText(QStringLiteral("0:160"));
+  ShowCounter(Label1, {});
+  ShowCounter(Label2, {});
   Button2->setEnabled(false);
 }
 
@@ -226,8 +227,18 @@ void TForm7::ShowPreviews(const std::string& text) {
   const std::string newEvent = ExpandTemplate(text, 0, c), restore = ExpandTemplate(text, 1, c);
   Edit2->setText(FromCp1251(newEvent));
   Edit3->setText(FromCp1251(restore));
-  Label1->setText(U(SmsLengthCounter(newEvent)));
-  Label2->setText(U(SmsLengthCounter(restore)));
+  ShowCounter(Label1, newEvent);
+  ShowCounter(Label2, restore);
+}
+
+// A text over its limit is not sent whole: its counter turns red.
+void TForm7::ShowCounter(QLabel* counter, const std::string& expansion) {
+  counter->setText(U(SmsLengthCounter(expansion)));
+  QPalette palette = counter->palette();
+  palette.setColor(QPalette::WindowText, SmsTooLong(expansion)
+                                             ? QColor(Qt::red)
+                                             : QApplication::palette(counter).color(QPalette::WindowText));
+  counter->setPalette(palette);
 }
 
 void TForm7::ShowRefused() { ShowPreviews(kTemplateErrorText); }

@@ -57,6 +57,7 @@ class TForm7 : public QDialog {
   void SetRowTexts(QTreeWidgetItem* row, int section, int index, const std::string& text);
   // The previews and their counters; "Error" for a refused text.
   void ShowPreviews(const std::string& text);
+  void ShowCounter(QLabel* counter, const std::string& expansion);
   void ShowRefused();
   void ClearEdits();
   // An open event parameters dialog shows the lists as they are now.

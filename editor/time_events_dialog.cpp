@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -36,9 +37,10 @@ TForm4::TForm4(EditorContext& context, QWidget* parent) : QDialog(parent), conte
   Date = Named(new QComboBox(GroupBox1), "Date");
   Date->setMinimumContentsLength(12);
   Time = Named(new QTimeEdit(GroupBox1), "Time");
-  Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  Time->setDisplayFormat(QStringLiteral("HH:mm"));  // the record keeps hours and minutes
   Time->setEnabled(false);
   Time->installEventFilter(this);
+  if (auto* typing = Time->findChild<QLineEdit*>()) typing->installEventFilter(this);
   TimeMenu = Named(new QMenu(this), "TimeMenu");
 
   auto* times = new QVBoxLayout(GroupBox1);
@@ -136,7 +138,18 @@ void TForm4::TimeChange(const QTime& picked) {
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Time && event->type() == QEvent::KeyPress && IsTimeNode(EvSelect->currentItem()))
     remembered_ = EvSelect->currentItem();
+  // A click leaves only a cursor in the picker, where a digit would make "001" and be refused:
+  // the section under it is selected once the click has placed the cursor.
+  if ((watched == Time && event->type() == QEvent::FocusIn) ||
+      (watched != Time && event->type() == QEvent::MouseButtonRelease))
+    QMetaObject::invokeMethod(this, &TForm4::SelectTypedSection, Qt::QueuedConnection);
   return QDialog::eventFilter(watched, event);
+}
+
+void TForm4::SelectTypedSection() {
+  if (!Time->hasFocus()) return;
+  const QDateTimeEdit::Section section = Time->currentSection();
+  Time->setSelectedSection(section == QDateTimeEdit::NoSection ? QDateTimeEdit::HourSection : section);
 }
 
 void TForm4::TimeMenuPopup(const QPoint& pos) {

@@ -44,6 +44,8 @@ class TForm4 : public QDialog {
   void AddEventTime();
   void DelEventTime();
   void ClrTimeEvent();
+  // Selects the section of the time picker at its cursor, so that typed digits replace it.
+  void SelectTypedSection();
   // The record a time node shows; nullptr for an event node or a node without a record.
   TimeEventRec* TimeOf(QTreeWidgetItem* node);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "editor/device_run.h"
 #include "editor/dialog_set.h"
 #include "editor/flag_boxes.h"
+#include "editor/grid_lines_delegate.h"
 #include "editor/key_read_dialog.h"
 #include "editor/list_hit_test.h"
 #include "editor/number_edit.h"
@@ -48,10 +50,7 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   UserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   UserList->setContextMenuPolicy(Qt::CustomContextMenu);
   UserList->setHeaderLabels({U("Пользователи"), "1", "2", "3", "4", "Dizav"});
-  // Grid lines between the cells, as a report view draws them.
-  UserList->setStyleSheet(QStringLiteral(
-      "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
-      "palette(mid); }"));
+  UserList->setItemDelegate(new GridLinesDelegate(UserList));
   QHeaderView* header = UserList->header();
   header->setSectionsClickable(true);
   header->setSectionsMovable(false);
@@ -77,6 +76,9 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
                      "CheckBox46");
   CheckBox43 = Named(new QCheckBox(U(" Работы с шлейфами по логике \"И\"."), this), "CheckBox43");
   Button4 = Named(new QPushButton(U("Считать описания"), this), "Button4");
+  ReadProgress = Named(new QProgressBar(this), "ReadProgress");
+  ReadProgress->setTextVisible(false);
+  ReadProgress->hide();
 
   auto* settings = new QGridLayout(GroupBox2);
   settings->addWidget(Label1, 0, 0, 1, 2);
@@ -91,6 +93,7 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   right->addWidget(GroupBox2);
   right->addWidget(CheckBox43);
   right->addWidget(Button4, 0, Qt::AlignLeft);
+  right->addWidget(ReadProgress);
   right->addStretch();
   auto* page = new QHBoxLayout(this);
   page->addWidget(UserList, 1);
@@ -267,16 +270,21 @@ void UsersPage::KeyReadEnded() {
 // "Считать описания": the users the device holds replace the list only when all three tables
 // were read; the page is refilled in every case.
 void UsersPage::Button4Click() {
+  bool read = false;
   {
-    DeviceRunGuard run(context_.DeviceRuns);
+    DeviceRunGuard run(context_.DeviceRuns, DeviceRunGuard::LockPages, ReadProgress);
+    ReadProgress->setValue(0);
+    ReadProgress->show();
     UserTables tables;
     const std::string password = context_.EngineerPassword ? context_.EngineerPassword() : "";
-    if (RunWithAccess(*context_.Port, password, {}, [&](const DeviceLink& link) {
-          return ReadUserTables(link, tables);
-        }) == kDeviceOk)
-      Config().UserRecList = DecodeUserTables(tables);
+    read = RunWithAccess(*context_.Port, password, {}, [&](const DeviceLink& link) {
+             return ReadUserTables(link, tables);
+           }) == kDeviceOk;
+    if (read) Config().UserRecList = DecodeUserTables(tables);
   }
+  ReadProgress->hide();
   FillPage();
+  if (read) context_.Messages.Success("Описания пользователей считаны");
 }
 
 }  // namespace zv

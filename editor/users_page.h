@@ -7,6 +7,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -60,6 +61,7 @@ class UsersPage : public EditorPage {
   QCheckBox* CheckBox46;
   QCheckBox* CheckBox43;
   QPushButton* Button4;
+  QProgressBar* ReadProgress;  // shown while "Считать описания" reads
 
   int currentUser_ = -1;  // index in UserRecList
 };

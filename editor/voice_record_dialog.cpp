@@ -36,6 +36,7 @@ TForm9::TForm9(EditorContext& context, QWidget* parent)
   PBar->setTextVisible(false);
   Label1 = Named(new QLabel(this), "Label1");
   Label1->setMinimumWidth(48);
+  PhaseLabel = Named(new QLabel(this), "PhaseLabel");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Edit1, 0, 0, 1, 2);
@@ -44,6 +45,7 @@ TForm9::TForm9(EditorContext& context, QWidget* parent)
   grid->addWidget(Button2, 1, 1);
   grid->addWidget(Label1, 1, 2);
   grid->addWidget(PBar, 2, 0, 1, 3);
+  grid->addWidget(PhaseLabel, 3, 0, 1, 3);
   setMinimumWidth(320);
 
   connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
@@ -60,6 +62,7 @@ void TForm9::OpenFor(VoiceState& state, const QString& name, bool canPlay) {
   Button2->setEnabled(canPlay);
   PBar->setValue(0);
   Label1->clear();
+  PhaseLabel->clear();
   exec();
   state_ = nullptr;
 }
@@ -97,6 +100,8 @@ void TForm9::Button1Click() {
   if (!state_ || playing_) return;
   if (state_->Busy) {  // "Остановить": the running wait stops the chip
     state_->Busy = false;
+    // The erase still runs to its end; the recording after it then stops at once.
+    if (phase_ == RecordPhase::Preparing) stoppedBeforeRecording_ = true;
     return;
   }
   const std::optional<std::string> name = ToCp1251(Edit1->text());
@@ -108,15 +113,25 @@ void TForm9::Button1Click() {
   Button2->setEnabled(false);
   // A message before the last fills its slot to the end.
   if (middle) Button1->setEnabled(false);
+  phase_ = RecordPhase::Preparing;
+  stoppedBeforeRecording_ = false;
+  PhaseLabel->setText(U("Подготовка микросхемы…"));
   {
     DeviceRunGuard run(context_.DeviceRuns);
-    const VoiceWatch watch = Progress();
+    VoiceWatch watch = Progress();
+    watch.Started = [this, rows = watch.Started](int s, int e) {
+      phase_ = RecordPhase::Recording;
+      PhaseLabel->setText(U("Запись…"));
+      rows(s, e);
+    };
     VoiceRecordOutcome outcome;
     RunVoiceOperation(*context_.Port, [&](const DeviceLink& link) {
       return RecordVoiceMessage(link, context_.Config, state_->LastRow, state_->Current,
                                 name.value_or(std::string()), Apc2Extra(), watch, outcome);
     });
   }
+  phase_ = RecordPhase::None;
+  PhaseLabel->setText(stoppedBeforeRecording_ ? U("Запись отменена.") : QString());
   Idle();
 }
 

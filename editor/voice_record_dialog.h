@@ -38,9 +38,15 @@ class TForm9 : public QDialog {
   VoiceWatch Progress();
   void Idle();
 
+  // What a recording is doing: the chip is powered up and its rows erased first (several
+  // seconds without rows to show), then it records.
+  enum class RecordPhase { None, Preparing, Recording };
+
   EditorContext& context_;
   VoiceState* state_ = nullptr;
   bool playing_ = false;
+  RecordPhase phase_ = RecordPhase::None;
+  bool stoppedBeforeRecording_ = false;
   int progressStart_ = 0;
 
   QLineEdit* Edit1;
@@ -48,7 +54,8 @@ class TForm9 : public QDialog {
   QPushButton* Button1;  // "Записать" / "Остановить"
   QPushButton* Button2;  // "Проиграть" / "Остановить"
   QProgressBar* PBar;
-  QLabel* Label1;
+  QLabel* Label1;      // rows recorded or played
+  QLabel* PhaseLabel;  // what a recording is doing, or how it ended
 };
 
 }  // namespace zv

@@ -46,6 +46,7 @@ TForm6::TForm6(EditorContext& context, const QString& dataDir, QWidget* parent)
   Button2 = Named(new QPushButton(U("Запрограммировать"), this), "Button2");
   Button3 = Named(new QPushButton(U("Отменить"), this), "Button3");
   Button3->setVisible(false);
+  Button2->setEnabled(false);  // until a file is chosen
   ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
   ProgressBar1->setTextVisible(false);
   Label1 = Named(new QLabel(this), "Label1");
@@ -155,6 +156,7 @@ void TForm6::Button1Click() {
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".hwr");
   path_ = chosen;
   Edit1->setText(path_);
+  Button2->setEnabled(true);
 }
 
 void TForm6::CheckBox48Click() {
@@ -169,7 +171,7 @@ void TForm6::Button3Click() { run_->Cancel(); }
 
 void TForm6::SetRunning(bool running) {
   Button1->setEnabled(!running);
-  Button2->setEnabled(!running);
+  Button2->setEnabled(!running && !path_.isEmpty());  // nothing to program before a file is chosen
   CheckBox48->setEnabled(!running);
   Button3->setVisible(running);
 }

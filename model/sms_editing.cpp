@@ -1,5 +1,6 @@
 #include "model/sms_editing.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -107,10 +108,14 @@ void DeleteSmsSubstring(Configuration& c, int k) {
     for (SmsStringRec& rec : *list) rec.Name = WithoutSubstring(rec.Name, k, c);
 }
 
+size_t SmsLengthLimit(std::string_view expansion) {
+  const bool cyrillic = std::any_of(expansion.begin(), expansion.end(),
+                                    [](char ch) { return IsCyrillicByte(uint8_t(ch)); });
+  return cyrillic ? 70 : 160;
+}
+
 std::string SmsLengthCounter(std::string_view expansion) {
-  bool cyrillic = false;
-  for (char ch : expansion) cyrillic = cyrillic || IsCyrillicByte(uint8_t(ch));
-  return std::to_string(expansion.size()) + (cyrillic ? ":70" : ":160");
+  return std::to_string(expansion.size()) + ":" + std::to_string(SmsLengthLimit(expansion));
 }
 
 std::optional<std::string> SmsListsTooLong(const Configuration& c) {

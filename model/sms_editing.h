@@ -37,8 +37,12 @@ void DeleteSmsMessage(Configuration& c, int k);
 // the messages, in that order.
 void DeleteSmsSubstring(Configuration& c, int k);
 
-// The counter of a preview: its length and the SMS limit, ":70" when it holds a Cyrillic
-// letter (sent as UCS2), else ":160".
+// The SMS limit of a preview: 70 when it holds a Cyrillic letter (sent as UCS2), else 160.
+size_t SmsLengthLimit(std::string_view expansion);
+inline bool SmsTooLong(std::string_view expansion) {
+  return expansion.size() > SmsLengthLimit(expansion);
+}
+// The counter of a preview: its length and its limit, "83:70".
 std::string SmsLengthCounter(std::string_view expansion);
 
 // The message for a configuration whose messages or substrings do not fit the device's

@@ -5,6 +5,7 @@ packages=(cmake ninja-build g++ lld pkg-config ccache zlib1g-dev libgtest-dev li
   qt6-base-dev qt6-base-dev-tools libgl-dev libsimpleini-dev nlohmann-json3-dev
   desktop-file-utils appstream)  # the validators of the installed menu entry and metainfo
 packages+=(qt6-translations-l10n)  # Qt's own texts (standard buttons, dialogs) in Russian
+packages+=(xvfb)  # the tests that drag with a real pointer or look at pixels run on a virtual display
 # Extra groups: "fuzz" adds clang and libFuzzer; "screenshot" a virtual display and the tools
 # of scripts/screenshot.
 for extra in "$@"; do

@@ -180,6 +180,23 @@ class LoaderWindowTest : public QObject {
     QVERIFY(loader_->Button2->isEnabled());
   }
 
+  // "Запрограммировать" waits for a chosen file; a chosen file that cannot be opened is named
+  // in the message, and the port stays closed.
+  void programmingWaitsForAFile() {
+    loader_->show();
+    QVERIFY(!loader_->Button2->isEnabled());
+    chooser_.Answer.clear();
+    loader_->Button1Click();  // cancelled
+    QVERIFY(!loader_->Button2->isEnabled());
+    Open("missing.hwr");
+    QVERIFY(loader_->Button2->isEnabled());
+    QTest::mouseClick(loader_->Button2, Qt::LeftButton);
+    QCOMPARE(recorder_->LastText(),
+             "Cannot open file " + session_->Folder.File(QStringLiteral("missing.hwr")).toStdString());
+    QCOMPARE(port_->Opens, 0);
+    QVERIFY(loader_->Button2->isEnabled());
+  }
+
   void cancelEndsTheRunWithAWarning() {
     WriteHex("fw.hex", Blocks(600));
     Open("fw.hex");

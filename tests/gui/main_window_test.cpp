@@ -116,6 +116,27 @@ class MainWindowTest : public QObject {
              qPrintable(QString::number(form_->minimumSizeHint().height())));
   }
 
+  // Every tab caption reads in full, without scroll buttons, at the window's first size and on
+  // a 1024 x 768 screen.
+  void tabCaptionsReadInFull() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    QTabBar* bar = form_->PageControl1->tabBar();
+    for (const QSize size : {QSize(1000, 640), QSize(1024, 768)}) {
+      form_->resize(size);
+      QCoreApplication::processEvents();
+      const QString where = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+      for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+        QVERIFY2(tab.right() < bar->width() && tab.width() > text,
+                 qPrintable(where + bar->tabText(i)));
+      }
+      for (const QWidget* button : bar->findChildren<QWidget*>())
+        QVERIFY2(!button->isVisible(), qPrintable(where + QStringLiteral("the tab bar scrolls")));
+    }
+  }
+
   // --- Device version ---
 
   void showDeviceVersion_data() {

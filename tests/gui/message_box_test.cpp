@@ -1,6 +1,10 @@
 // The window program's message boxes: Qt's standard buttons read Russian, each kind of box
 // offers its buttons, and closing a box without a button gives the box's safe answer.
 #include <QAbstractButton>
+#include <QDate>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +80,18 @@ class MessageBoxTest : public QObject {
         feedback.Message("Текст", "Внимание", zv::MessageIcon::Question, buttons);
     QCOMPARE(shown, texts);
     QCOMPARE(got, answer);
+  }
+
+  // Qt's own dialogs take month names and file type names from the default locale: Russian,
+  // whatever the language of the machine.
+  void qtsOwnDialogsSpeakRussian() {
+    QCOMPARE(QLocale().language(), QLocale::Russian);
+    QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QStringLiteral("d MMMM")), U("13 декабря"));
+    const QMimeType unknown = QMimeDatabase().mimeTypeForData(QByteArray("\x01\x02\x03\x04", 4));
+    qDebug("%s / %s / %s", qPrintable(unknown.name()), qPrintable(unknown.comment()),
+           qPrintable(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment()));
+    QVERIFY2(unknown.comment().contains(QRegularExpression(QStringLiteral("[а-я]"))),
+             qPrintable(unknown.comment()));
   }
 };
 

@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "editor/destinations_page.h"
 #include "editor/event_params_dialog.h"
 #include "editor/events_page.h"
 #include "editor/qt_text.h"
 #include "editor/reports_page.h"
+#include "model/text_1251.h"
 #include "support/gui_session.h"
 #include "support/report_list_driver.h"
 
@@ -44,6 +46,23 @@ class ReportsPageTest : public QObject {
     QCOMPARE(table_->item(row, 1)->text(), zv::FromCp1251(c.EventList[0].Name));
     QCOMPARE(table_->item(row, 4)->text(), QStringLiteral("+"));
     QCOMPARE(table_->item(row, 3)->text(), QString());
+  }
+
+  // The destination columns keep their numbers and name their destination in the tip, also
+  // after a rename elsewhere.
+  void destinationColumnsNameTheirDestinationAsTip() {
+    zv::Configuration& c = form_->Config();
+    const char* names[] = {"Пульт охраны", "Дежурный", "Хозяин"};
+    for (size_t d = 0; d < 3; ++d) c.DestinationList[d].Name = zv::Utf8ToCp1251(names[d]);
+    form_->RefreshPages();
+    QCOMPARE(Headers(), QStringList({"N", U("Событие"), "1", "2", "3"}));
+    QCOMPARE(Tips(), QStringList({"", "", U(names[0]), U(names[1]), U(names[2])}));
+
+    form_->PageControl1->setCurrentWidget(form_->TabSheet6);
+    c.DestinationList[1].Name = zv::Utf8ToCp1251("Сторож");
+    form_->PageControl1->setCurrentWidget(form_->TabSheet2);
+    form_->PageControl1->setCurrentWidget(form_->TabSheet6);
+    QCOMPARE(Tips(), QStringList({"", "", U(names[0]), U("Сторож"), U(names[2])}));
   }
 
   void headerClickRoutesEveryListedEventAndLeavesHiddenOnes() {
@@ -142,6 +161,12 @@ class ReportsPageTest : public QObject {
     for (int column = 0; column < table_->columnCount(); ++column)
       captions << table_->horizontalHeaderItem(column)->text();
     return captions;
+  }
+  QStringList Tips() const {
+    QStringList tips;
+    for (int column = 0; column < table_->columnCount(); ++column)
+      tips << table_->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    return tips;
   }
   void ClickHeader(int column) {
     QHeaderView* header = table_->horizontalHeader();

@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/gui_session.h"
 #include "support/gui_user.h"
+#include "support/widget_pixels.h"
 
 using zv::U;
 using zv::test::Type;
@@ -86,6 +87,20 @@ class SmsEditorTest : public QObject {
     QCOMPARE(Child<QLabel>("Label1")->text(), QStringLiteral("4:70"));
     QCOMPARE(form_->Config().SmsMessageList[0].Name, Cp("abcж"));
     QCOMPARE(Child<QTreeWidget>("Sms")->selectedItems().first()->text(0), U("abcж"));
+
+    // A text over its limit turns its counter red, and back once it fits.
+    QLabel* counter = Child<QLabel>("Label1");
+    Retype(U("ж").repeated(70));
+    QCOMPARE(counter->text(), QStringLiteral("70:70"));
+    QCOMPARE(zv::test::PixelsLike(counter, Qt::red), 0);
+    Type(Child<QLineEdit>("Edit1"), U("ж"));
+    QCOMPARE(counter->text(), QStringLiteral("71:70"));
+    QVERIFY(zv::test::PixelsLike(counter, Qt::red) > 5);
+    Retype(QStringLiteral("x").repeated(161));
+    QCOMPARE(counter->text(), QStringLiteral("161:160"));
+    QVERIFY(zv::test::PixelsLike(counter, Qt::red) > 5);
+    Retype(U("abc"));
+    QCOMPARE(zv::test::PixelsLike(counter, Qt::red), 0);
   }
 
   void selfReferenceIsRefusedAndTheOldTextKept() {

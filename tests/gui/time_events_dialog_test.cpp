@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +103,39 @@ class TimeEventsDialogTest : public QObject {
     QVERIFY(c.TimeEventList.empty());
     QCOMPARE(test1->childCount(), 0);
     QVERIFY(!offHook1->isEnabled());
+  }
+
+  // The picker shows hours and minutes, as the record keeps them; digits typed after a click
+  // into either part go in at once, without choosing a section first.
+  void clickAndTypeATime() {
+    zv::Configuration& c = form_->Config();
+    c.TimeEventList = {Time(0, 8, 30, 1)};
+    Open();
+    dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_));
+    tree_->setCurrentItem(tree_->topLevelItem(0)->child(0));
+    QCOMPARE(time_->text(), QStringLiteral("08:30"));
+    QLineEdit* typing = time_->findChild<QLineEdit*>();
+    QVERIFY(typing);
+    struct Case {
+      const char* what;
+      int x;  // where the click lands: on the hours, or past the minutes
+      const char* typed;
+      QTime expected;
+    } cases[] = {
+        {"hours", 3, "1230", QTime(12, 30)},
+        {"minutes", -3, "45", QTime(12, 45)},
+    };
+    for (const Case& k : cases) {
+      const int x = k.x > 0 ? k.x : typing->width() + k.x;
+      QTest::mouseClick(typing, Qt::LeftButton, {}, QPoint(x, typing->height() / 2));
+      QCoreApplication::processEvents();
+      QTest::keyClicks(time_, QString::fromLatin1(k.typed));
+      const zv::TimeEventRec& t = c.TimeEventList[0];
+      QVERIFY2(QTime(t.Hour(), t.Minute()) == k.expected, k.what);
+      QVERIFY2(time_->text() == k.expected.toString(QStringLiteral("HH:mm")), k.what);
+      tree_->setFocus();  // the next click brings the focus back
+    }
   }
 
   // Reopening forgets the node the pickers edited: changing them then changes nothing.

@@ -135,12 +135,33 @@ class UsersPageTest : public QObject {
     QCOMPARE(form_->Config().UserRecList[0].Words[3], 0);
   }
 
-  // "Считать описания" with seeded tables; a read failing halfway changes nothing.
+  // "Считать описания" with seeded tables, its progress on the page while the window is
+  // locked, and its message at the end; a read failing halfway changes nothing.
   void readingTheUsers() {
     device_->SeedUser(3, 0x0C, {9, 8, 7, 6, 5, 4}, {0x12, 0x34, 0x5F});
     device_->SeedUser(28, 0x01, {}, {0xFF, 0xFF, 0xFF});
+    auto* bar = Find<QProgressBar>(page_, "ReadProgress");
+    auto* windowBar = Find<QProgressBar>(form_, "pBar");
+    QVERIFY(!bar->isVisible());
+    struct Look {
+      int Value;
+      bool Shown, PagesLocked, MenuLocked;
+    };
+    std::vector<Look> during;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+      during.push_back({value, bar->isVisible(), !form_->PageControl1->isEnabled(),
+                        !form_->N4->isEnabled()});
+    });
+    const int windowBarBefore = windowBar->value();
     Find<QPushButton>(page_, "Button4")->click();
-    QVERIFY(session_->Recorder.Messages.empty());
+    QCOMPARE(session_->Recorder.Texts(), std::vector<std::string>{"Описания пользователей считаны"});
+    QVERIFY(during.size() > 2);
+    for (const Look& l : during) QVERIFY(l.Shown && l.PagesLocked && l.MenuLocked);
+    QCOMPARE(during.back().Value, bar->maximum());
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(windowBar->value(), windowBarBefore);
+    QVERIFY(form_->PageControl1->isEnabled());
+    session_->Recorder.Messages.clear();
     QVERIFY(!form_->Port().IsOpen());
     QCOMPARE(Rows(), QStringList({U("Инженер|||||"), U("Пользователь 03|+|+|||+"),
                                   U("Польз. 28 (Периметр)||||+|")}));

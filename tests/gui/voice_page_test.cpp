@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -119,6 +120,49 @@ class VoicePageTest : public QObject {
     QCOMPARE(List()->topLevelItemCount(), 3);
     QCOMPARE(List()->topLevelItem(2)->text(0), U("Сообщение 3"));
     QVERIFY(!window_->Port.IsOpen());
+    QVERIFY(recorder_->Messages.empty());
+  }
+
+  // The dialog says what a recording does: preparing the chip during the erase, recording
+  // after it; a stop before the recording began cancels it and records nothing.
+  void recordingSaysWhatItDoes() {
+    Read({19, 3});
+    QSet<QString> seen;  // "chip operation: label" at each wait
+    InDialog([&](zv::TForm9* dialog) {
+      int recordWaits = 0;
+      recorder_->DuringRun = [&] {
+        const QString op = LastRowOperation();
+        if (!op.isEmpty()) seen << op + QStringLiteral(": ") + Find<QLabel>(dialog, "PhaseLabel")->text();
+        if (op == QStringLiteral("record") && ++recordWaits == 10)
+          Find<QPushButton>(dialog, "Button1")->click();
+      };
+      Find<QPushButton>(dialog, "Button1")->click();
+      recorder_->DuringRun = {};
+      QCOMPARE(Find<QLabel>(dialog, "PhaseLabel")->text(), QString());
+    });
+    Button("Button8")->click();
+    QCOMPARE(seen, (QSet<QString>{U("erase: Подготовка микросхемы…"), U("record: Запись…")}));
+    QCOMPARE(int(form_->Config().General.Params(17)), 3);
+
+    device_->Voice().Log.clear();
+    InDialog([&](zv::TForm9* dialog) {
+      bool stopped = false;
+      recorder_->DuringRun = [&] {
+        if (!stopped && LastRowOperation() == QStringLiteral("erase")) {
+          stopped = true;
+          Find<QPushButton>(dialog, "Button1")->click();
+        }
+      };
+      Find<QPushButton>(dialog, "Button1")->click();
+      recorder_->DuringRun = {};
+      QVERIFY(stopped);
+      QCOMPARE(Find<QLabel>(dialog, "PhaseLabel")->text(), U("Запись отменена."));
+      QCOMPARE(Find<QPushButton>(dialog, "Button1")->text(), U("Записать"));
+    });
+    Button("Button8")->click();
+    QCOMPARE(int(form_->Config().General.Params(17)), 3);
+    QCOMPARE(form_->Config().VoiceMessageLengths[3], uint16_t(0));
+    QCOMPARE(DeviceTable(), form_->Config().VoiceMessageLengths);
     QVERIFY(recorder_->Messages.empty());
   }
 
@@ -316,6 +360,14 @@ class VoicePageTest : public QObject {
     for (size_t i = 0; i < t.size(); ++i)
       t[i] = uint16_t(device_->Memory()[at + 2 * i] | device_->Memory()[at + 2 * i + 1] << 8);
     return t;
+  }
+  // The chip's last operation over rows ("erase", "record", "play"); empty before any.
+  QString LastRowOperation() {
+    const auto& log = device_->Voice().Log;
+    for (auto op = log.rbegin(); op != log.rend(); ++op)
+      if (op->Name == "erase" || op->Name == "record" || op->Name == "play")
+        return QString::fromStdString(op->Name);
+    return {};
   }
   Ops Told() {
     Ops ops;

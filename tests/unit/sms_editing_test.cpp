@@ -102,6 +102,10 @@ TEST(SmsEditing, LengthCounterNamesTheLimit) {
   EXPECT_EQ(SmsLengthCounter(Cp("abcж")), "4:70");
   EXPECT_EQ(SmsLengthCounter(Cp("Ё")), "1:70");
   EXPECT_EQ(SmsLengthCounter("\x98\xA0"), "2:160");  // no letters
+  EXPECT_FALSE(SmsTooLong(std::string(160, 'a')));
+  EXPECT_TRUE(SmsTooLong(std::string(161, 'a')));
+  EXPECT_FALSE(SmsTooLong(Cp("ж") + std::string(69, 'a')));
+  EXPECT_TRUE(SmsTooLong(Cp("ж") + std::string(70, 'a')));
 }
 
 TEST(SmsEditing, ListLimitsOfTheDevice) {
