@@ -273,8 +273,8 @@ void UsersPage::Button4Click() {
   bool read = false;
   {
     DeviceRunGuard run(context_.DeviceRuns, DeviceRunGuard::LockPages, ReadProgress);
-    ReadProgress->setValue(0);
     ReadProgress->show();
+    ReadProgress->setValue(0);
     UserTables tables;
     const std::string password = context_.EngineerPassword ? context_.EngineerPassword() : "";
     read = RunWithAccess(*context_.Port, password, {}, [&](const DeviceLink& link) {
