@@ -1,16 +1,23 @@
 // The window program's message boxes: Qt's standard buttons read Russian, each kind of box
-// offers its buttons, and closing a box without a button gives the box's safe answer.
+// offers its buttons, and closing a box without a button gives the box's safe answer. Qt's own
+// formats and the file dialog's columns are Russian as well.
 #include <QAbstractButton>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "app/application.h"
+#include "app/file_chooser.h"
 #include "app/qt_feedback.h"
+#include "support/temp_dir.h"
 
 using zv::MessageAnswer;
 using zv::MessageButtons;
@@ -88,10 +95,49 @@ class MessageBoxTest : public QObject {
     QCOMPARE(QLocale().language(), QLocale::Russian);
     QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QStringLiteral("d MMMM")), U("13 декабря"));
     const QMimeType unknown = QMimeDatabase().mimeTypeForData(QByteArray("\x01\x02\x03\x04", 4));
-    qDebug("%s / %s / %s", qPrintable(unknown.name()), qPrintable(unknown.comment()),
-           qPrintable(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment()));
     QVERIFY2(unknown.comment().contains(QRegularExpression(QStringLiteral("[а-я]"))),
              qPrintable(unknown.comment()));
+  }
+
+  // The program's file dialog lists sizes, dates and folders in Russian too.
+  void fileDialogListsInRussian() {
+    zv::test::TempDir folder;
+    const QString dir = QString::fromStdString(folder.File(""));
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("sub")));
+    const QString file = QString::fromStdString(folder.Write("a.dat", std::string(2048, 'x')));
+    const QDateTime modified(QDate(2026, 12, 13), QTime(10, 5));
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QStringList sizeTypeDate, folderType;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      const auto row = [&](const QString& name) {
+        const QAbstractItemModel* m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+          if (m->index(r, 0, view->rootIndex()).data().toString() == name) {
+            QStringList cells;
+            for (int c = 1; c <= 3; ++c) cells << m->index(r, c, view->rootIndex()).data().toString();
+            return cells;
+          }
+        return QStringList();
+      };
+      // The folder is read in the background.
+      for (int wait = 0; view && wait < 100 && (sizeTypeDate.isEmpty() || folderType.isEmpty()); ++wait) {
+        QTest::qWait(50);
+        sizeTypeDate = row(QStringLiteral("a.dat"));
+        folderType = row(QStringLiteral("sub"));
+      }
+      dialog->reject();
+    });
+    zv::DialogFileChooser chooser;
+    QCOMPARE(chooser.OpenFileName(nullptr, dir, QStringLiteral("* (*)")), QString());
+    QCOMPARE(sizeTypeDate.value(0), QLocale().formattedDataSize(2048));
+    QCOMPARE(sizeTypeDate.value(2), QLocale().toString(modified, QLocale::ShortFormat));
+    QCOMPARE(folderType.value(1), U("Папка"));
   }
 };
 
