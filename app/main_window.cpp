@@ -18,6 +18,7 @@
 #include "app/programming_page.h"
 #include "app/qt_feedback.h"
 #include "app/recent_files.h"
+#include "app/report_menu.h"
 #include "app/terminal_log.h"
 #include "app/terminal_view.h"
 #include "app/window_run_lock.h"
@@ -114,6 +115,9 @@ void TForm1::BuildMenu() {
   N5 = item(file, "N5", "Сохранить как..", &TForm1::N5Click);
   file->addSeparator();
   N7 = item(file, "N7", "Выход", &TForm1::N7Click);
+  ReportItems = new ReportMenu(*this, config_, feedback_,
+                          {[this]() -> FileChooser& { return Chooser(); }, [this] { return dialogFolder_; }},
+                          *file, N7);
   QMenu* settings = MainMenu1->addMenu(U("Настройки"));
   settings->setObjectName(QStringLiteral("SettingsMenu"));
   Sms2 = item(settings, "Sms2", "Редактор Sms сообщений", &TForm1::Sms2Click);

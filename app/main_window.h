@@ -39,6 +39,7 @@ class ReportsPage;
 class SerialPort;
 class TerminalLog;
 class TerminalView;
+class ReportMenu;
 class UsersPage;
 class VoicePage;
 class WindowRunLock;
@@ -130,6 +131,7 @@ class TForm1 : public QMainWindow {
   QAction* SaveFile;       // "Сохранить"
   QAction* N5;    // "Сохранить как.."
   QAction* N7;    // "Выход"
+  ReportMenu* ReportItems;  // "Отчёт…", "Сохранить отчёт в PDF…", "Печатать пароли"
   QAction* Sms2;  // "Редактор Sms сообщений"
   QAction* Sms1;  // "Загрузить Sms по умолчанию "
   QAction* N9;    // "Загрузить интервалы по умолчанию"

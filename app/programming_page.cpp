@@ -18,6 +18,8 @@
 #include "link/com_port.h"
 #include "link/device_commands.h"
 #include "link/device_protocol.h"
+#include "model/file_menu.h"
+#include "model/page_texts.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -68,7 +70,7 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   left->addWidget(ComboBox22);
   left->addWidget(new QLabel(U("Скорость порта:"), GroupBox5));
   left->addWidget(ComboBox24);
-  left->addWidget(new QLabel(U("Пароль инженера:"), GroupBox5));
+  left->addWidget(new QLabel(U(programming_text::kEngineerPassword), GroupBox5));
   left->addWidget(Edit10);
   left->addSpacing(8);
   left->addWidget(Button13);
@@ -155,14 +157,9 @@ void ProgrammingPage::SetTerminalCaption(const QString& caption) { GroupBox6->se
 void ProgrammingPage::CloseTerminal() { CheckBox48->setChecked(false); }
 
 void ProgrammingPage::ShowDeviceVersion() {
-  const uint8_t major = Config().DeviceSoftwareVersion[0];
-  const uint8_t minor = Config().DeviceSoftwareVersion[1];
-  if (major == 0) {
-    Label27->setVisible(false);
-    return;
-  }
-  Label27->setText(U("Версия ПО: v. %1.%2").arg(major).arg(minor));
-  Label27->setVisible(true);
+  const std::string version = SoftwareVersionText(Config());
+  Label27->setText(U(version));
+  Label27->setVisible(!version.empty());
 }
 
 void ProgrammingPage::ComboBox22Change(int index) {

@@ -20,13 +20,12 @@
 #include "editor/qt_text.h"
 #include "model/destination_removal.h"
 #include "model/destination_rules.h"
+#include "model/page_texts.h"
 #include "model/phone_rules.h"
 
 namespace zv {
 namespace {
 
-constexpr int kVoiceRepeatChoices = 8;
-constexpr uint8_t kCellularBit = 0x80;
 constexpr const char* kHintNode = "Правый клик";
 constexpr const char* kDisabledPhoneStyle = "QCheckBox { background-color: rgb(160, 160, 164); }";
 
@@ -83,24 +82,25 @@ DestinationsPage::DestinationsPage(EditorContext& context, QWidget* parent)
 }
 
 void DestinationsPage::BuildDestGroup() {
+  using namespace destination_text;
   DestGroup = Named(new QGroupBox(U("Настройки адресата:"), this), "DestGroup");
   Edit26 = NameEdit("Edit26", DestGroup);
-  CheckBox11 = FlagBox("CheckBox11", "Разрешение объединения SMS сообщений", DestGroup);
-  CheckBox12 = FlagBox("CheckBox12", "Отправка одной SMS за сеанс", DestGroup);
-  CheckBox13 = FlagBox("CheckBox13", "Разделение цифровых параметров в SMS", DestGroup);
-  CheckBox14 = FlagBox("CheckBox14", "Добавление к SMS информационного заголовка", DestGroup);
-  CheckBox16 = FlagBox("CheckBox16", "При новом событии возврат к доставке по первому телефону адресата", DestGroup);
-  CheckBox15 = FlagBox("CheckBox15", "Проверка доступности абонента (предварительным вызовом)", DestGroup);
+  CheckBox11 = FlagBox("CheckBox11", kDestFlags[0].Caption, DestGroup);
+  CheckBox12 = FlagBox("CheckBox12", kDestFlags[1].Caption, DestGroup);
+  CheckBox13 = FlagBox("CheckBox13", kDestFlags[2].Caption, DestGroup);
+  CheckBox14 = FlagBox("CheckBox14", kDestFlags[3].Caption, DestGroup);
+  CheckBox16 = FlagBox("CheckBox16", kDestFlags[4].Caption, DestGroup);
+  CheckBox15 = FlagBox("CheckBox15", kDestFlags[5].Caption, DestGroup);
   ComboBox7 = DropDown("ComboBox7", DestGroup, kDeliveryModeItems);
-  Label31 = Named(new QLabel(U("Время ожидания  подтверждения:"), DestGroup), "Label31");
+  Label31 = Named(new QLabel(U(kConfirmWait), DestGroup), "Label31");
   ComboBox21 = DropDown("ComboBox21", DestGroup, kConfirmWaitItems);
   ComboBox31 = DropDown("ComboBox31", DestGroup, kDeliveryLimitItems);
 
   auto* layout = new QVBoxLayout(DestGroup);
-  layout->addWidget(new QLabel(U("Название адресата:"), DestGroup));
+  layout->addWidget(new QLabel(U(kDestName), DestGroup));
   layout->addWidget(Edit26);
   for (QCheckBox* box : {CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox16}) layout->addWidget(box);
-  layout->addWidget(new QLabel(U("Режим доставки SMS"), DestGroup));
+  layout->addWidget(new QLabel(U(kDeliveryMode), DestGroup));
   layout->addWidget(ComboBox7);
   layout->addWidget(CheckBox15);
   auto* wait = new QHBoxLayout;
@@ -108,33 +108,31 @@ void DestinationsPage::BuildDestGroup() {
   wait->addWidget(ComboBox21);
   wait->addStretch();
   layout->addLayout(wait);
-  layout->addWidget(new QLabel(U("Ограничение времени доставки сообщений по адресату:"), DestGroup));
+  layout->addWidget(new QLabel(U(kDeliveryLimit), DestGroup));
   layout->addWidget(ComboBox31);
   layout->addStretch();
 }
 
 void DestinationsPage::BuildFhoneGroup() {
+  using namespace destination_text;
   FhoneGroup = Named(new QGroupBox(U("Настройки телефона адресата:"), this), "FhoneGroup");
   FhoneGroup->setAutoFillBackground(true);
   Edit25 = NameEdit("Edit25", FhoneGroup);
   Edit5 = DialEdit("Edit5", FhoneGroup);
   Edit6 = DialEdit("Edit6", FhoneGroup);
   Edit7 = DialEdit("Edit7", FhoneGroup);
-  ComboBox5 = DropDown("ComboBox5", FhoneGroup,
-                       {"Отсутствует", "Contact-ID", "Речь", "Sms - текст", "Gsm Data", "Уведомление (Data mode)",
-                        "Уведомление (Voice mode)", "CUSD запрос", "GSM data (универ. сервер)"});
-  ComboBox6 = DropDown("ComboBox6", FhoneGroup,
-                       {"Отсутствует", "Contact-ID", "Сорвел-Т", "Речь", "Сорвел-Т (универ. сервер)"});
-  auto* channel = new QGroupBox(U("Основной канал передачи:"), FhoneGroup);
-  RadioButton2 = Named(new QRadioButton(U("Сотовый"), channel), "RadioButton2");
-  RadioButton1 = Named(new QRadioButton(U("Проводной"), channel), "RadioButton1");
+  ComboBox5 = DropDown("ComboBox5", FhoneGroup, kGsmFormatItems);
+  ComboBox6 = DropDown("ComboBox6", FhoneGroup, destination_text::kLineFormatItems);
+  auto* channel = new QGroupBox(U(kChannel), FhoneGroup);
+  RadioButton2 = Named(new QRadioButton(U(kCellular), channel), "RadioButton2");
+  RadioButton1 = Named(new QRadioButton(U(kWired), channel), "RadioButton1");
   auto* channelLayout = new QHBoxLayout(channel);
   channelLayout->addWidget(RadioButton2);
   channelLayout->addWidget(RadioButton1);
   channelLayout->addStretch();
-  CheckBox17 = FlagBox("CheckBox17", "Определение сигнала \"Занято\"", FhoneGroup);
-  CheckBox18 = FlagBox("CheckBox18", "Ожидание снятия трубки", FhoneGroup);
-  CheckBox19 = FlagBox("CheckBox19", "Телефон отключен", FhoneGroup);
+  CheckBox17 = FlagBox("CheckBox17", kBusyDetection.Caption, FhoneGroup);
+  CheckBox18 = FlagBox("CheckBox18", kOffHookWait.Caption, FhoneGroup);
+  CheckBox19 = FlagBox("CheckBox19", kPhoneOff.Caption, FhoneGroup);
   QFont bold = CheckBox19->font();
   bold.setBold(true);
   CheckBox19->setFont(bold);
@@ -142,20 +140,20 @@ void DestinationsPage::BuildFhoneGroup() {
 
   auto* layout = new QVBoxLayout(FhoneGroup);
   auto* fields = new QFormLayout;
-  fields->addRow(U("Название телефона:"), Edit25);
-  fields->addRow(U("Номер телефона"), Edit5);
-  fields->addRow(U("Префикс для сотового канала"), Edit6);
-  fields->addRow(U("Префикс для телефонной линии"), Edit7);
+  fields->addRow(U(kPhoneName), Edit25);
+  fields->addRow(U(kDial), Edit5);
+  fields->addRow(U(kGsmPrefix), Edit6);
+  fields->addRow(U(kLinePrefix), Edit7);
   layout->addLayout(fields);
   layout->addWidget(channel);
   auto* formats = new QFormLayout;
-  formats->addRow(U("Формат Gsm:"), ComboBox5);
-  formats->addRow(U("Формат Line:"), ComboBox6);
+  formats->addRow(U(kGsmFormat), ComboBox5);
+  formats->addRow(U(kLineFormat), ComboBox6);
   layout->addLayout(formats);
   layout->addWidget(CheckBox17);
   layout->addWidget(CheckBox18);
   layout->addWidget(CheckBox19);
-  layout->addWidget(new QLabel(U("Число  повторов голосовых сообщений"), FhoneGroup));
+  layout->addWidget(new QLabel(U(kVoiceRepeats), FhoneGroup));
   layout->addWidget(ComboBox8, 0, Qt::AlignLeft);
   layout->addStretch();
 }
@@ -179,12 +177,13 @@ void DestinationsPage::BindHandlers() {
     Dest->topLevelItem(s.Dest)->setText(0, text);
   });
   auto destFlags = [this] { return SelectedDestFlags(); };
-  bind_.Flag(CheckBox11, destFlags, 7);
-  bind_.Flag(CheckBox12, destFlags, 5);
-  bind_.Flag(CheckBox13, destFlags, 4);
-  bind_.Flag(CheckBox14, destFlags, 3);
-  bind_.Flag(CheckBox16, destFlags, 2);
-  bind_.Flag(CheckBox15, destFlags, 1);
+  using destination_text::kDestFlags;
+  bind_.Flag(CheckBox11, destFlags, kDestFlags[0].Bit);
+  bind_.Flag(CheckBox12, destFlags, kDestFlags[1].Bit);
+  bind_.Flag(CheckBox13, destFlags, kDestFlags[2].Bit);
+  bind_.Flag(CheckBox14, destFlags, kDestFlags[3].Bit);
+  bind_.Flag(CheckBox16, destFlags, kDestFlags[4].Bit);
+  bind_.Flag(CheckBox15, destFlags, kDestFlags[5].Bit);
   connect(ComboBox7, &QComboBox::activated, this, [this](int mode) {
     uint8_t* flags = SelectedDestFlags();
     if (!flags || mode < 0) return;
@@ -213,15 +212,15 @@ void DestinationsPage::BindHandlers() {
   connect(Edit7, &QLineEdit::textEdited, this, [this] { StoreDialText(Edit7, &PhoneRec::LinePrefix); });
   auto phoneFlags = [this] { return SelectedPhoneFlags(); };
   auto recheck = [this] { CheckPhoneAvailability(); };
-  bind_.Flag(CheckBox17, phoneFlags, 6, recheck);
-  bind_.Flag(CheckBox18, phoneFlags, 4, recheck);
-  bind_.Flag(CheckBox19, phoneFlags, 5, recheck);
+  bind_.Flag(CheckBox17, phoneFlags, destination_text::kBusyDetection.Bit, recheck);
+  bind_.Flag(CheckBox18, phoneFlags, destination_text::kOffHookWait.Bit, recheck);
+  bind_.Flag(CheckBox19, phoneFlags, destination_text::kPhoneOff.Bit, recheck);
   auto* channel = new QButtonGroup(this);
   channel->addButton(RadioButton2);
   channel->addButton(RadioButton1);
   connect(channel, &QButtonGroup::buttonClicked, this, [this] {
     if (uint8_t* flags = SelectedPhoneFlags())
-      *flags = RadioButton2->isChecked() ? uint8_t(*flags | kCellularBit) : uint8_t(*flags & ~kCellularBit);
+      *flags = RadioButton2->isChecked() ? uint8_t(*flags | destination_text::kCellularBit) : uint8_t(*flags & ~destination_text::kCellularBit);
   });
   connect(ComboBox5, &QComboBox::activated, this, [this](int index) {
     PhoneRec* phone = SelectedPhone();
@@ -513,8 +512,8 @@ void DestinationsPage::ShowDestSettings(int dest, int phone) {
   ShowText(Edit25, FromCp1251(p.Name));
   if (QTreeWidgetItem* node = Dest->topLevelItem(dest)->child(phone)) node->setText(0, FromCp1251(p.Name));
   ShowVoiceRepeat();
-  ShowChecked(RadioButton2, p.PhoneFlags() & kCellularBit);
-  ShowChecked(RadioButton1, !(p.PhoneFlags() & kCellularBit));
+  ShowChecked(RadioButton2, p.PhoneFlags() & destination_text::kCellularBit);
+  ShowChecked(RadioButton1, !(p.PhoneFlags() & destination_text::kCellularBit));
   RadioButton1->setEnabled(!(Config().General.LineFlags() & kLineSwitchedOffBit));
   ShowText(Edit5, FromCp1251(p.Dial));
   ShowText(Edit6, FromCp1251(p.GsmPrefix));
@@ -546,10 +545,10 @@ void DestinationsPage::CommitConfirmWait(const QString& text) {
 void DestinationsPage::ShowFormats(const PhoneRec& phone) {
   const int gsm = GsmFormatCode(phone), gsmIndex = GsmFormatIndex(gsm);
   ShowIndex(ComboBox5, gsmIndex);
-  ComboBox5->setPlaceholderText(gsmIndex >= 0 ? QString() : gsm == 2 ? U("Сорвел-Т (\?\?\?)") : U("неподдерживаемый тип"));
+  ComboBox5->setPlaceholderText(gsmIndex >= 0 ? QString() : U(GsmFormatText(gsm)));
   const int lineIndex = LineFormatIndex(LineFormatCode(phone));
   ShowIndex(ComboBox6, lineIndex);
-  ComboBox6->setPlaceholderText(lineIndex >= 0 ? QString() : U("неподдерживаемый тип"));
+  ComboBox6->setPlaceholderText(lineIndex >= 0 ? QString() : U(LineFormatText(LineFormatCode(phone))));
 }
 
 void DestinationsPage::ShowVoiceRepeat() {
@@ -595,7 +594,7 @@ void DestinationsPage::CheckPhoneAvailability() {
 void DestinationsPage::FillVoiceRepeatList(int index) {
   const QSignalBlocker block(ComboBox8);
   ComboBox8->clear();
-  for (int i = 0; i < kVoiceRepeatChoices; ++i) {
+  for (int i = 0; i < destination_text::kVoiceRepeatChoices; ++i) {
     const int repeats = Config().General.Params(param::VoiceRepeatTable + i);
     ComboBox8->addItem(QStringLiteral("%1: %2").arg(i).arg(repeats));
   }

@@ -19,6 +19,7 @@
 #include "editor/sms_editor_dialog.h"
 #include "model/event_routing.h"
 #include "model/event_table.h"
+#include "model/page_texts.h"
 #include "model/sms_template.h"
 
 namespace zv {
@@ -65,7 +66,7 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 }
 
 void AddVoiceChoices(QComboBox* box) {
-  box->addItem(U("нет"));
+  box->addItem(U(event_text::kNoVoice));
   for (int i = 1; i <= kVoiceMessages; ++i) box->addItem(QString::number(i));
 }
 
@@ -208,7 +209,7 @@ void TForm2::FillMessageChoices() {
   for (auto [box, variant] : {std::pair{ComboBox5, kNewEvent}, std::pair{ComboBox6, kRestoration}}) {
     const QSignalBlocker block(box);
     box->clear();
-    box->addItem(U("Нет"));
+    box->addItem(U(event_text::kNo));
     for (const SmsStringRec& message : c.SmsMessageList)
       box->addItem(FromCp1251(ExpandTemplate(message.Name, variant, c)));
   }

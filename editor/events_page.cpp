@@ -10,22 +10,17 @@
 #include "editor/report_list.h"
 #include "model/event_routing.h"
 #include "model/event_table.h"
+#include "model/page_texts.h"
 
 namespace zv {
 namespace {
 
 enum Column { kNumber, kName, kCode, kSection, kZone, kRestore, kVoice, kSms, kRouted, kColumns };
 
-struct ColumnSpec {
-  const char* Caption;
-  int Width;
-};
-constexpr ColumnSpec kColumnSpecs[kColumns] = {
-    {"N", 21},     {"Событие", 220}, {"Код", 35},  {"Раздел", 50},     {"Зона", 40},
-    {"Восст", 42}, {"Речь", 40},     {"Sms", 38},  {"Привязка", 156},
-};
+constexpr int kColumnWidths[kColumns] = {21, 220, 35, 50, 40, 42, 40, 38, 156};
+static_assert(std::size(event_text::kColumns) == kColumns);
 
-QString YesNo(bool yes) { return yes ? U("Есть") : U("Нет"); }
+QString YesNo(bool yes) { return U(yes ? event_text::kYes : event_text::kNo); }
 
 }  // namespace
 
@@ -34,8 +29,8 @@ EventsPage::EventsPage(EditorContext& context, QWidget* parent)
   Event = MakeReportList(this, "Event");
   Event->setColumnCount(kColumns);
   for (int column = 0; column < kColumns; ++column) {
-    Event->setHorizontalHeaderItem(column, new QTableWidgetItem(U(kColumnSpecs[column].Caption)));
-    Event->setColumnWidth(column, ColumnWidth(Event, kColumnSpecs[column].Width));
+    Event->setHorizontalHeaderItem(column, new QTableWidgetItem(U(event_text::kColumns[column])));
+    Event->setColumnWidth(column, ColumnWidth(Event, kColumnWidths[column]));
   }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Event);

@@ -16,6 +16,7 @@
 #include "editor/qt_text.h"
 #include "editor/time_events_dialog.h"
 #include "model/general_rules.h"
+#include "model/page_texts.h"
 #include "model/phone_rules.h"
 
 namespace zv {
@@ -23,7 +24,8 @@ namespace {
 
 constexpr uint8_t kNo425HzBit = 1 << 6;
 constexpr uint8_t kEmulationBit = 1 << 7;
-constexpr int kOwnTimeTag = 5, kBalanceTimeTag = 4;
+constexpr int kOwnTimeTag = general_text::kServiceFlags[0].Bit;
+constexpr int kBalanceTimeTag = general_text::kServiceFlags[1].Bit;
 
 QString PeriodText(uint8_t code) { return U(FormatPeriodCode(code)); }
 
@@ -82,34 +84,36 @@ void GeneralPage::BuildControls() {
                                         "30 минут", "60 минут"});
   ComboBox23 = Combo(this, "ComboBox23", {"1 секунда", "2 секунды", "4 секунды", "8 секунда",
                                           "20 секунд", "30 секунд", "60 секунд"});
-  CheckBox1 = Box(this, "CheckBox1", "Тональный набор");
-  CheckBox2 = Box(this, "CheckBox2", "Не контролировать 425 Гц");
-  CheckBox3 = Box(this, "CheckBox3", "Импульсный коэффициент 2");
-  CheckBox4 = Box(this, "CheckBox4", "Телефонная линия отключена");
-  CheckBox42 = Box(this, "CheckBox42", "Разрешить просмотр протокола обмена с модемом");
+  using namespace general_text;
+  const auto lineBox = [this](const char* name, int index) { return Box(this, name, kLineFlags[index].Caption); };
+  CheckBox1 = lineBox("CheckBox1", 0);
+  CheckBox2 = lineBox("CheckBox2", 1);
+  CheckBox3 = lineBox("CheckBox3", 2);
+  CheckBox4 = lineBox("CheckBox4", 3);
+  CheckBox42 = lineBox("CheckBox42", 4);
   CheckBox5 = Box(this, "CheckBox5", "Эмулировать телефонную линию");
   CheckBox6 = Box(this, "CheckBox6", "Высокий приоритет при  эмуляции");
   CheckBox5->setVisible(false);
   CheckBox6->setVisible(false);
-  CheckBox7 = Box(this, "CheckBox7", "Использовать для получения времени собственный номер");
-  CheckBox8 = Box(this, "CheckBox8", "Использовать для получения времени номер \"express\" баланса");
-  CheckBox9 = Box(this, "CheckBox9", "Доставка тестового 1 без снятия трубки");
-  CheckBox10 = Box(this, "CheckBox10", "Доставка тестового 2 без снятия трубки");
+  CheckBox7 = Box(this, "CheckBox7", kServiceFlags[0].Caption);
+  CheckBox8 = Box(this, "CheckBox8", kServiceFlags[1].Caption);
+  CheckBox9 = Box(this, "CheckBox9", kServiceFlags[2].Caption);
+  CheckBox10 = Box(this, "CheckBox10", kServiceFlags[3].Caption);
   Button11 = Named(new QPushButton(U("Дополнительные настройки"), this), "Button11");
 
   // Left: the SIM and the numbers; right: periods and dialling; below: the option boxes.
-  QGroupBox* numbers = LabelledRows(this, {{"PIN-код", Edit8},
-                                           {"Адрес Травен", MaskEdit4},
-                                           {"Профили ", ComboBox4},
-                                           {"Собственный номер", Edit1},
-                                           {"Номер сервиса службы SMS", Edit2},
-                                           {"Исходящий номер \"express\" баланса", Edit3},
-                                           {"Входящий номер \"express\" баланса", Edit4}});
-  QGroupBox* periods = LabelledRows(this, {{"Период теста 1", ComboBox1},
-                                           {"Период теста 2", ComboBox2},
-                                           {"Период проверки тел. линии", ComboBox3},
-                                           {"Время \"приоритетного\" набора:", ComboBox9},
-                                           {"Задержка при дозвоне по тел. линии:", ComboBox23}});
+  QGroupBox* numbers = LabelledRows(this, {{kPinCode, Edit8},
+                                           {kDeviceAddress, MaskEdit4},
+                                           {kProfile, ComboBox4},
+                                           {kOwnNumber, Edit1},
+                                           {kSmsCenter, Edit2},
+                                           {kBalanceOut, Edit3},
+                                           {kBalanceIn, Edit4}});
+  QGroupBox* periods = LabelledRows(this, {{kTest1Period, ComboBox1},
+                                           {kTest2Period, ComboBox2},
+                                           {kLineCheckPeriod, ComboBox3},
+                                           {kPriorityDialTime, ComboBox9},
+                                           {kLineDialDelay, ComboBox23}});
   auto* options = new QGroupBox(this);
   auto* optionGrid = new QGridLayout(options);
   int row = 0;
@@ -215,14 +219,15 @@ void GeneralPage::BindFlags() {
   const auto no425Hz = [this] {
     ComboBox23->setEnabled(Config().General.LineFlags() & kNo425HzBit);
   };
-  BindLineFlag(bind_, CheckBox1, c, 7, no425Hz);
-  BindLineFlag(bind_, CheckBox2, c, 6, no425Hz);
-  BindLineFlag(bind_, CheckBox3, c, 5, no425Hz);
-  BindLineFlag(bind_, CheckBox4, c, 3, [this, no425Hz] {
+  using general_text::kLineFlags;
+  BindLineFlag(bind_, CheckBox1, c, kLineFlags[0].Bit, no425Hz);
+  BindLineFlag(bind_, CheckBox2, c, kLineFlags[1].Bit, no425Hz);
+  BindLineFlag(bind_, CheckBox3, c, kLineFlags[2].Bit, no425Hz);
+  BindLineFlag(bind_, CheckBox4, c, kLineFlags[3].Bit, [this, no425Hz] {
     no425Hz();
     LineOffRule(true);
   });
-  BindLineFlag(bind_, CheckBox42, c, 1, no425Hz);
+  BindLineFlag(bind_, CheckBox42, c, kLineFlags[4].Bit, no425Hz);
   BindServiceFlag(bind_, CheckBox5, c, 7);
   BindServiceFlag(bind_, CheckBox6, c, 6);
   // The two time sources exclude each other.
@@ -235,8 +240,8 @@ void GeneralPage::BindFlags() {
                   [=, this] { exclusive(CheckBox7, CheckBox8, kBalanceTimeTag); });
   BindServiceFlag(bind_, CheckBox8, c, kBalanceTimeTag,
                   [=, this] { exclusive(CheckBox8, CheckBox7, kOwnTimeTag); });
-  BindServiceFlag(bind_, CheckBox9, c, 1);
-  BindServiceFlag(bind_, CheckBox10, c, 0);
+  BindServiceFlag(bind_, CheckBox9, c, general_text::kServiceFlags[2].Bit);
+  BindServiceFlag(bind_, CheckBox10, c, general_text::kServiceFlags[3].Bit);
 }
 
 void GeneralPage::Refresh() { ShowGeneralPage(); }

@@ -8,61 +8,49 @@
 
 #include "editor/flag_boxes.h"
 #include "editor/qt_text.h"
+#include "model/page_texts.h"
 
 namespace zv {
 namespace {
 
 // The indicator unit variant is ServiceFlags bit 6 ("Мелот" set, "Кирас" clear), the same bit
 // as the general page's emulation priority.
-constexpr uint8_t kVariantBit = 0x40;
-constexpr int kLinkLossBit = 0;  // LineFlags
+using indication_text::kVariantBit;
 
-struct IndicationBox {
-  const char* Name;
-  int Tag;  // bit of IndicationFlags
-  const char* Caption;
-};
-
-constexpr IndicationBox kShown[] = {
-    {"CheckBox47", 3, "Индицировать события шлейфа1"},
-    {"CheckBox49", 2, "Индицировать события шлейфа2"},
-    {"CheckBox50", 1, "Индицировать события шлейфа3"},
-    {"CheckBox51", 0, "Индицировать события шлейфа4"},
-};
-constexpr IndicationBox kSounded[] = {
-    {"CheckBox54", 7, "Озвучивать тревоги"},
-    {"CheckBox52", 6, "Озвучивать пожары"},
-    {"CheckBox53", 5, "Озвучивать неисправности"},
-    {"CheckBox55", 4, "Озвучивать задержки взятия\\снятия"},
-};
+// The boxes of each group, in the order of their captions.
+constexpr const char* kShownNames[] = {"CheckBox47", "CheckBox49", "CheckBox50", "CheckBox51"};
+constexpr const char* kSoundNames[] = {"CheckBox54", "CheckBox52", "CheckBox53", "CheckBox55"};
+static_assert(std::size(kShownNames) == std::size(indication_text::kShownFlags));
+static_assert(std::size(kSoundNames) == std::size(indication_text::kSoundFlags));
 
 }  // namespace
 
 IndicationPage::IndicationPage(EditorContext& context, QWidget* parent)
     : EditorPage(context, "TabSheet11", "Индикация", parent) {
-  auto* GroupBox4 = Named(new QGroupBox(U("Идикация на выводе ТМ инд."), this), "GroupBox4");
-  auto* GroupBox7 = Named(new QGroupBox(U("Звуковые события"), this), "GroupBox7");
+  using namespace indication_text;
+  auto* GroupBox4 = Named(new QGroupBox(U(kShownGroup), this), "GroupBox4");
+  auto* GroupBox7 = Named(new QGroupBox(U(kSoundGroup), this), "GroupBox7");
   // CheckBox47Click: bit (1 << tag) of IndicationFlags follows the box.
-  const auto addBoxes = [this](QGroupBox* group, const auto& boxes) {
+  const auto addBoxes = [this](QGroupBox* group, const auto& names, const auto& flags) {
     auto* column = new QVBoxLayout(group);
-    for (const IndicationBox& b : boxes) {
-      auto* box = Named(new QCheckBox(U(b.Caption), group), b.Name);
-      box->setProperty("Tag", b.Tag);
-      bind_.Flag(box, [this] { return &Config().IndicationFlags; }, b.Tag);
+    for (size_t i = 0; i < std::size(flags); ++i) {
+      auto* box = Named(new QCheckBox(U(flags[i].Caption), group), names[i]);
+      box->setProperty("Tag", flags[i].Bit);
+      bind_.Flag(box, [this] { return &Config().IndicationFlags; }, flags[i].Bit);
       column->addWidget(box);
     }
     return column;
   };
-  addBoxes(GroupBox4, kShown);
-  QVBoxLayout* sounds = addBoxes(GroupBox7, kSounded);
+  addBoxes(GroupBox4, kShownNames, kShownFlags);
+  QVBoxLayout* sounds = addBoxes(GroupBox7, kSoundNames, kSoundFlags);
   // CheckBox56Click: the loss of the link to the monitoring station is announced.
-  auto* CheckBox56 = Named(new QCheckBox(U("Озвучивать аварию связи с пультом "), GroupBox7), "CheckBox56");
-  BindLineFlag(bind_, CheckBox56, Config(), kLinkLossBit);
+  auto* CheckBox56 = Named(new QCheckBox(U(kLinkLoss.Caption), GroupBox7), "CheckBox56");
+  BindLineFlag(bind_, CheckBox56, Config(), kLinkLoss.Bit);
   sounds->addWidget(CheckBox56);
 
-  RadioGroup1 = Named(new QGroupBox(U("Исполнение БВИ"), this), "RadioGroup1");
-  kiras_ = new QRadioButton(U("Кирас"), RadioGroup1);
-  melot_ = new QRadioButton(U("Мелот"), RadioGroup1);
+  RadioGroup1 = Named(new QGroupBox(U(kVariantGroup), this), "RadioGroup1");
+  kiras_ = new QRadioButton(U(kVariants[0]), RadioGroup1);
+  melot_ = new QRadioButton(U(kVariants[1]), RadioGroup1);
   auto* variants = new QVBoxLayout(RadioGroup1);
   variants->addWidget(kiras_);
   variants->addWidget(melot_);

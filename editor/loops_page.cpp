@@ -19,6 +19,7 @@
 #include "model/loop_events.h"
 #include "model/loop_reset.h"
 #include "model/loop_values.h"
+#include "model/page_texts.h"
 
 namespace zv {
 namespace {
@@ -104,16 +105,17 @@ void LoopsPage::BuildTree() {
 }
 
 QGroupBox* LoopsPage::BuildGuardStub() {
-  GuardStub = Named(new QGroupBox(U("Охранный шлейф"), this), "GuardStub");
-  CheckBox20 = Box(GuardStub, "CheckBox20", "Требует постановку на охрану");
-  CheckBox28 = Box(GuardStub, "CheckBox28", "Задержка на взятие включена");
-  CheckBox29 = Box(GuardStub, "CheckBox29", "Задержка на снятие включена");
-  CheckBox22 = Box(GuardStub, "CheckBox22", "Постановка по тактике с \"открытой дверью\"");
-  CheckBox23 = Box(GuardStub, "CheckBox23", "Передавать восстановление до снятия/сброса");
-  CheckBox24 = Box(GuardStub, "CheckBox24", "Передавать восстановление при снятии/сбросе");
-  const std::pair<QCheckBox*, int> flags[] = {
-      {CheckBox20, 7}, {CheckBox28, 6}, {CheckBox22, 5}, {CheckBox23, 3}, {CheckBox24, 2}};
-  for (auto [box, bit] : flags) bind_.Flag(box, [this] { return LoopFlags(); }, bit);
+  using namespace loop_text;
+  GuardStub = Named(new QGroupBox(U(kGuardStub), this), "GuardStub");
+  CheckBox20 = Box(GuardStub, "CheckBox20", kGuardFlags[0].Caption);
+  CheckBox28 = Box(GuardStub, "CheckBox28", kGuardFlags[1].Caption);
+  CheckBox29 = Box(GuardStub, "CheckBox29", kDisarmDelayOn);
+  CheckBox22 = Box(GuardStub, "CheckBox22", kGuardFlags[2].Caption);
+  CheckBox23 = Box(GuardStub, "CheckBox23", kGuardFlags[3].Caption);
+  CheckBox24 = Box(GuardStub, "CheckBox24", kGuardFlags[4].Caption);
+  QCheckBox* const flags[] = {CheckBox20, CheckBox28, CheckBox22, CheckBox23, CheckBox24};
+  for (size_t i = 0; i < std::size(flags); ++i)
+    bind_.Flag(flags[i], [this] { return LoopFlags(); }, kGuardFlags[i].Bit);
   connect(CheckBox29, &QCheckBox::clicked, this, [this](bool checked) {
     uint8_t* groups = LoopGroups();
     if (!groups) return;
@@ -122,8 +124,8 @@ QGroupBox* LoopsPage::BuildGuardStub() {
     FillGuardStub();
   });
 
-  Label14 = Named(new QLabel(U("Задержка на взятие"), GuardStub), "Label14");
-  Label15 = Named(new QLabel(U("Задержка на снятие"), GuardStub), "Label15");
+  Label14 = Named(new QLabel(U(kArmDelay), GuardStub), "Label14");
+  Label15 = Named(new QLabel(U(kDisarmDelay), GuardStub), "Label15");
   const std::initializer_list<const char*> delays = {"1 секунда",  "30 секунд",  "60 секунд",
                                                      "90 секунд",  "120 секунд", "240 секунд"};
   ComboBox11 = Combo(GuardStub, "ComboBox11", delays);
@@ -131,7 +133,7 @@ QGroupBox* LoopsPage::BuildGuardStub() {
   AttachDelayCombo(ComboBox11, param::LoopArmDelay);
   AttachDelayCombo(ComboBox12, param::LoopDisarmDelay);
 
-  Label24 = Named(new QLabel(U("Общие шлейфы"), GuardStub), "Label24");
+  Label24 = Named(new QLabel(U(kCommonLoops), GuardStub), "Label24");
   CheckBox21 = Box(GuardStub, "CheckBox21", "1");
   CheckBox25 = Box(GuardStub, "CheckBox25", "2");
   CheckBox26 = Box(GuardStub, "CheckBox26", "3");
@@ -140,12 +142,12 @@ QGroupBox* LoopsPage::BuildGuardStub() {
       {CheckBox21, 3}, {CheckBox25, 2}, {CheckBox26, 1}, {CheckBox27, 0}};
   for (auto [box, bit] : common) bind_.Flag(box, [this] { return LoopGroups(); }, bit);
 
-  Label41 = Named(new QLabel(U("Перевзятие"), GuardStub), "Label41");
+  Label41 = Named(new QLabel(U(kRearm), GuardStub), "Label41");
   ComboBox28 = Combo(GuardStub, "ComboBox28",
                      {"отключено", "через 30 cек", "через 60 сек", "через 2 мин", "через 4 мин",
                       "через 8 мин", "через 15 мин", "через 30 мин", "через 60 мин"});
   AttachLatchCombo(ComboBox28, int(LatchKind::Rearm));
-  Label42 = Named(new QLabel(U("Защёлкнуть"), GuardStub), "Label42");
+  Label42 = Named(new QLabel(U(kLatch), GuardStub), "Label42");
   ComboBox29 = Combo(GuardStub, "ComboBox29", kLatchItems);
   AttachLatchCombo(ComboBox29, int(LatchKind::Latch));
 
@@ -162,14 +164,17 @@ QGroupBox* LoopsPage::BuildGuardStub() {
 }
 
 QGroupBox* LoopsPage::BuildFireStub() {
-  FireStub = Named(new QGroupBox(U("Пожарный шлейф"), this), "FireStub");
-  CheckBox31 = Box(FireStub, "CheckBox31", "Отключение перезапроса");
-  CheckBox32 = Box(FireStub, "CheckBox32", "Логическое обьединение пожарных шлейфов");
-  CheckBox34 = Box(FireStub, "CheckBox34", "Передавать восстановление");
+  using loop_text::kFireFlags;
+  FireStub = Named(new QGroupBox(U(loop_text::kFireStub), this), "FireStub");
+  CheckBox31 = Box(FireStub, "CheckBox31", kFireFlags[0].Caption);
+  CheckBox32 = Box(FireStub, "CheckBox32", kFireFlags[1].Caption);
+  CheckBox34 = Box(FireStub, "CheckBox34", kFireFlags[2].Caption);
   CheckBox30 = Box(FireStub, "CheckBox30", "Требует постановку");
   CheckBox30->hide();
-  const std::pair<QCheckBox*, int> flags[] = {
-      {CheckBox31, 6}, {CheckBox32, 3}, {CheckBox34, 2}, {CheckBox30, 7}};
+  const std::pair<QCheckBox*, int> flags[] = {{CheckBox31, kFireFlags[0].Bit},
+                                              {CheckBox32, kFireFlags[1].Bit},
+                                              {CheckBox34, kFireFlags[2].Bit},
+                                              {CheckBox30, 7}};
   for (auto [box, bit] : flags) bind_.Flag(box, [this] { return LoopFlags(); }, bit);
 
   Label25 = Named(new QLabel(U("Время сброса"), FireStub), "Label25");
@@ -187,17 +192,19 @@ QGroupBox* LoopsPage::BuildFireStub() {
 }
 
 QGroupBox* LoopsPage::BuildButtonStub() {
-  ButtonStub = Named(new QGroupBox(U("Контрольный вход (КВ)"), this), "ButtonStub");
-  CheckBox33 = Box(ButtonStub, "CheckBox33", "Требует постановку на охрану");
-  CheckBox36 = Box(ButtonStub, "CheckBox36", "Добавить отдельное событие \"Норма\"");
-  CheckBox35 = Box(ButtonStub, "CheckBox35", "Передавать восстановление до снятия/сброса");
-  CheckBox37 = Box(ButtonStub, "CheckBox37", "Передавать восстановление при снятии/сбросе");
-  const std::pair<QCheckBox*, int> flags[] = {{CheckBox33, 7}, {CheckBox35, 3}, {CheckBox37, 2}};
+  using loop_text::kButtonFlags;
+  ButtonStub = Named(new QGroupBox(U(loop_text::kButtonStub), this), "ButtonStub");
+  CheckBox33 = Box(ButtonStub, "CheckBox33", kButtonFlags[0].Caption);
+  CheckBox36 = Box(ButtonStub, "CheckBox36", kButtonFlags[1].Caption);
+  CheckBox35 = Box(ButtonStub, "CheckBox35", kButtonFlags[2].Caption);
+  CheckBox37 = Box(ButtonStub, "CheckBox37", kButtonFlags[3].Caption);
+  const std::pair<QCheckBox*, int> flags[] = {
+      {CheckBox33, kButtonFlags[0].Bit}, {CheckBox35, kButtonFlags[2].Bit}, {CheckBox37, kButtonFlags[3].Bit}};
   for (auto [box, bit] : flags) bind_.Flag(box, [this] { return LoopFlags(); }, bit);
   // The separate "Норма" event changes which events the events filter shows.
-  bind_.Flag(CheckBox36, [this] { return LoopFlags(); }, 5,
+  bind_.Flag(CheckBox36, [this] { return LoopFlags(); }, kButtonFlags[1].Bit,
              [this] { Config().Marks.MarkRoutingStale(); });
-  Label44 = Named(new QLabel(U("Защёлкнуть"), ButtonStub), "Label44");
+  Label44 = Named(new QLabel(U(loop_text::kLatch), ButtonStub), "Label44");
   ComboBox27 = Combo(ButtonStub, "ComboBox27", kLatchItems);
   AttachLatchCombo(ComboBox27, int(LatchKind::Latch));
 
@@ -207,7 +214,7 @@ QGroupBox* LoopsPage::BuildButtonStub() {
 
 QWidget* LoopsPage::BuildPanel4() {
   Panel4 = Named(new QWidget(this), "Panel4");
-  Label23 = Named(new QLabel(U("Время реакции:"), Panel4), "Label23");
+  Label23 = Named(new QLabel(U(loop_text::kReactionTime), Panel4), "Label23");
   ComboBox14 = Combo(Panel4, "ComboBox14", {"60 мс.", "400 мс.", "750 мс."});
   Label54 = Named(new QLabel(U("шлейфа"), Panel4), "Label54");
   auto show = [this] {
@@ -235,11 +242,11 @@ QWidget* LoopsPage::BuildPanel4() {
 
 QWidget* LoopsPage::BuildPanel3() {
   Panel3 = Named(new QWidget(this), "Panel3");
-  Label21 = Named(new QLabel(U("Интервалы:"), Panel3), "Label21");
+  Label21 = Named(new QLabel(U(loop_text::kIntervals), Panel3), "Label21");
   Label21->setAutoFillBackground(true);
   IntList = Named(new QTreeWidget(Panel3), "IntList");
   IntList->setColumnCount(2);
-  IntList->setHeaderLabels({U("Тип интервала"), U("Значение")});
+  IntList->setHeaderLabels({U(loop_text::kIntervalKind), U(loop_text::kIntervalValue)});
   IntList->setHeaderHidden(true);
   IntList->setRootIsDecorated(false);
   IntList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -301,7 +308,7 @@ uint8_t* LoopsPage::Param(int base) {
 void LoopsPage::Refresh() { RebuildLoopTree(); }
 
 QString LoopsPage::RootText(int loop) const {
-  return U("Шлейф ") + QString::number(loop + 1) + U(LoopKindText(KindOfLoop(context_.Config, loop)));
+  return U(loop_text::kLoop) + QString::number(loop + 1) + U(LoopKindText(KindOfLoop(context_.Config, loop)));
 }
 
 void LoopsPage::RebuildLoopTree() {
@@ -397,11 +404,11 @@ void LoopsPage::ShowIntervalLabel(int table) {
   const Configuration& c = Config();
   QPalette palette = Label21->palette();
   if (!IntervalTableExists(c, table)) {
-    Label21->setText(U("Ощибка: интервал не определён"));
+    Label21->setText(U(loop_text::kNoTable));
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   } else {
     const IntervalTextRec& text = c.IntervalTextList[size_t(table)];
-    Label21->setText(U("Интервалы: ") + FromCp1251(text.Description));
+    Label21->setText(U(loop_text::kIntervals) + U(" ") + FromCp1251(text.Description));
     palette.setColor(QPalette::Window, palette.color((text.Flags & kFlagsHighlighted)
                                                          ? QPalette::ToolTipBase
                                                          : QPalette::Button));

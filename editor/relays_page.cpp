@@ -17,13 +17,12 @@
 #include "editor/qt_text.h"
 #include "model/event_layout.h"
 #include "model/loop_events.h"
+#include "model/page_texts.h"
 
 namespace zv {
 namespace {
 
-constexpr int kMaxReactions = 8;  // bits 0..2 of a reaction choose the entry
-constexpr int kMaxPriority = 9;
-constexpr int kCyclicBit = 7, kNoStopCheckBit = 6;
+constexpr int kCyclicBit = relay_text::kCyclic.Bit, kNoStopCheckBit = relay_text::kNoStopCheck.Bit;
 constexpr int kPreviewMask = 0x87;
 
 std::vector<QString> Texts(std::initializer_list<const char*> items) {
@@ -69,11 +68,10 @@ RelaysPage::RelaysPage(EditorContext& context, QWidget* parent)
 void RelaysPage::BuildGroupBox1() {
   GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
   ComboBox10 = Named(new QComboBox(GroupBox1), "ComboBox10");
-  ComboBox10->addItems({U("Нормально замкнутое"), U("Нормально разомкнутое")});
-  Label46 = Named(new QLabel(U("Ограничение времени работы"), GroupBox1), "Label46");
+  ComboBox10->addItems(Items(relay_text::kContactItems));
+  Label46 = Named(new QLabel(U(relay_text::kTimeLimit), GroupBox1), "Label46");
   ComboBox30 = Named(new QComboBox(GroupBox1), "ComboBox30");
-  ComboBox30->addItems({U("нет"), U("3 минуты"), U("5 минут"), U("7 минут"), U("9 минут"),
-                        U("12 минут"), U("14 минут")});
+  ComboBox30->addItems(Items(relay_text::kTimeLimitItems));
   connect(ComboBox10, &QComboBox::activated, this, [this](int index) {
     if (sel_.Relay < 0 || index < 0) return;
     Config().General.Params(param::RelayContact + sel_.Relay) = index == 0 ? 1 : 0;
@@ -120,9 +118,9 @@ void RelaysPage::BuildRelParam() {
              "охранная тревога", "ненорма сигнальных контактов", "неисправность", "перевзятие",
              "авария связи с пультом"}));
 
-  Label29 = Named(new QLabel(U("Тип реакции "), RelParam), "Label29");
+  Label29 = Named(new QLabel(U(relay_text::kReaction), RelParam), "Label29");
   ComboBox19 = Named(new QComboBox(RelParam), "ComboBox19");
-  Label30 = Named(new QLabel(U("Приоритет"), RelParam), "Label30");
+  Label30 = Named(new QLabel(U(relay_text::kPriority), RelParam), "Label30");
   ComboBox20 = Named(new QComboBox(RelParam), "ComboBox20");
   FillPriorities(ComboBox20);
   CheckBox40 = Named(new QCheckBox(U("однократно"), RelParam), "CheckBox40");
@@ -169,13 +167,13 @@ void RelaysPage::BuildRelParam() {
 
 void RelaysPage::BuildReactPanel() {
   ReactPanel = Named(new QGroupBox(U("Настроика реакции на событие"), this), "ReactPanel");
-  Label22 = Named(new QLabel(U("Тип реакции "), ReactPanel), "Label22");
+  Label22 = Named(new QLabel(U(relay_text::kReaction), ReactPanel), "Label22");
   ComboBox13 = Named(new QComboBox(ReactPanel), "ComboBox13");
-  Label28 = Named(new QLabel(U("Приоритет"), ReactPanel), "Label28");
+  Label28 = Named(new QLabel(U(relay_text::kPriority), ReactPanel), "Label28");
   ComboBox18 = Named(new QComboBox(ReactPanel), "ComboBox18");
   FillPriorities(ComboBox18);
-  CheckBox38 = Named(new QCheckBox(U("циклически"), ReactPanel), "CheckBox38");
-  CheckBox39 = Named(new QCheckBox(U("не проверять на стоп"), ReactPanel), "CheckBox39");
+  CheckBox38 = Named(new QCheckBox(U(relay_text::kCyclic.Caption), ReactPanel), "CheckBox38");
+  CheckBox39 = Named(new QCheckBox(U(relay_text::kNoStopCheck.Caption), ReactPanel), "CheckBox39");
   const std::pair<QCheckBox*, int> bits[] = {{CheckBox38, kCyclicBit}, {CheckBox39, kNoStopCheckBit}};
   for (auto [box, bit] : bits)
     connect(box, &QCheckBox::clicked, this, [this, bit](bool checked) {
@@ -228,8 +226,7 @@ bool RelaysPage::eventFilter(QObject* watched, QEvent* event) {
 // --- Tree ---
 
 QString RelaysPage::NodeText(int node) const {
-  if (node == kCommonNode) return U("Общие");
-  return U("Шлейф") + QString::number(node + 1) + U(LoopKindText(KindOfLoop(context_.Config, node)));
+  return U(RelayNodeText(context_.Config, node));
 }
 
 QString RelaysPage::ItemText(int node, const RelayItemRec& item) const {
@@ -241,9 +238,8 @@ void RelaysPage::RebuildRelayTree() {
   {
     const QSignalBlocker block(RelayTree);
     RelayTree->clear();
-    const char* roots[] = {"Реле 1", "Реле 2", "OK"};
     for (int r = 0; r < kRelayCount; ++r) {
-      auto* root = new QTreeWidgetItem(RelayTree, {U(roots[r])});
+      auto* root = new QTreeWidgetItem(RelayTree, {U(relay_text::kOutputs[r])});
       for (int node = 0; node < kRelayNodes; ++node) {
         auto* child = new QTreeWidgetItem(root, {NodeText(node)});
         for (const RelayItemRec& item : Config().RelayItems(r, node))
@@ -320,7 +316,7 @@ void RelaysPage::RelayTreeChange() {
 
 void RelaysPage::ShowOutput() {
   const int r = sel_.Relay;
-  GroupBox1->setTitle(U("Тип реле ") + QString::number(r + 1));
+  GroupBox1->setTitle(U(relay_text::kOutputType) + QString::number(r + 1));
   GroupBox1->show();
   const uint8_t contact = Config().General.Params(param::RelayContact + r);
   ShowIndex(ComboBox10, contact == 1 ? 0 : contact == 0 ? 1 : -1);

@@ -17,6 +17,7 @@
 #include "editor/number_edit.h"
 #include "editor/qt_text.h"
 #include "model/general_rules.h"
+#include "model/page_texts.h"
 #include "model/remote_rules.h"
 
 namespace zv {
@@ -24,7 +25,6 @@ namespace zv {
 namespace {
 
 constexpr int kCommandsRoot = 0, kPhoneParamsRoot = 1;
-constexpr int kServiceForwardUnknown = 3, kServiceForwardBalance = 2;  // ServiceFlags bits
 constexpr int kUsers = 32;
 
 QString ChildName(const std::vector<NamedEntry>& entries, size_t i, const char* spare) {
@@ -54,13 +54,13 @@ RemoteControlPage::RemoteControlPage(EditorContext& context, QWidget* parent)
     item->setCheckState(Qt::Unchecked);
   }
   RemFhone->setFixedHeight(RemFhone->sizeHintForRow(0) * kWorkPhones + 2 * RemFhone->frameWidth() + 4);
-  Label47 = Named(new QLabel(U("Пароль:"), Panel5), "Label47");
+  Label47 = Named(new QLabel(U(remote_text::kPassword), Panel5), "Label47");
   Edit20 = Named(new QLineEdit(Panel5), "Edit20");
   LimitTyping(Edit20, kCommandPasswordMax, IsCommandPasswordChar);
-  Label40 = Named(new QLabel(U("Тел."), Panel5), "Label40");
+  Label40 = Named(new QLabel(U(remote_text::kWorkPhone).trimmed(), Panel5), "Label40");
   ComboBox25 = Named(new QComboBox(Panel5), "ComboBox25");
-  ComboBox25->addItems({U("\"Ручной запуск\" реле"), U("Взятие\\Снятие")});
-  Label38 = Named(new QLabel(U("Пользователь"), Panel5), "Label38");
+  ComboBox25->addItems(Items(remote_text::kModeItems));
+  Label38 = Named(new QLabel(U(remote_text::kUser), Panel5), "Label38");
   ComboBox26 = Named(new QComboBox(Panel5), "ComboBox26");
   for (int n = 1; n <= kUsers; ++n) ComboBox26->addItem(QString::number(n));
 
@@ -76,7 +76,7 @@ RemoteControlPage::RemoteControlPage(EditorContext& context, QWidget* parent)
   panel->setRowStretch(6, 1);
   Panel5->setVisible(false);
 
-  GroupBox3 = Named(new QGroupBox(U("Рабочие телефоны"), this), "GroupBox3");
+  GroupBox3 = Named(new QGroupBox(U(remote_text::kWorkPhones), this), "GroupBox3");
   auto* phones = new QGridLayout(GroupBox3);
   const char* names[] = {"Edit12", "Edit13", "Edit14", "Edit15", "Edit16",
                          "Edit17", "Edit18", "Edit19", "Edit27"};
@@ -84,7 +84,7 @@ RemoteControlPage::RemoteControlPage(EditorContext& context, QWidget* parent)
     QLineEdit* edit = Named(new QLineEdit(GroupBox3), names[i]);
     phoneEdits_[size_t(i)] = edit;
     const QString label =
-        i < kWorkPhones ? U("Тел. ") + QString::number(i + 1) : U("Переслать CUSD ответ на номер:");
+        i < kWorkPhones ? U(remote_text::kWorkPhone) + QString::number(i + 1) : U(remote_text::kUssdForward);
     if (i < kWorkPhones) {
       phones->addWidget(new QLabel(label, GroupBox3), i, 0);
       phones->addWidget(edit, i, 1);
@@ -103,12 +103,11 @@ RemoteControlPage::RemoteControlPage(EditorContext& context, QWidget* parent)
   Edit15 = phoneEdits_[3], Edit16 = phoneEdits_[4], Edit17 = phoneEdits_[5];
   Edit18 = phoneEdits_[6], Edit19 = phoneEdits_[7], Edit27 = phoneEdits_[8];
 
-  CheckBox44 = Named(new QCheckBox(U("Пересылать Sms сообщения с неизвестных номеров"), this),
-                     "CheckBox44");
-  CheckBox45 = Named(new QCheckBox(U("Пересылать Sms сообщения с номера \"express\" баланса"), this),
-                     "CheckBox45");
-  BindServiceFlag(bind_, CheckBox44, Config(), kServiceForwardUnknown);
-  BindServiceFlag(bind_, CheckBox45, Config(), kServiceForwardBalance);
+  using remote_text::kServiceFlags;
+  CheckBox44 = Named(new QCheckBox(U(kServiceFlags[0].Caption), this), "CheckBox44");
+  CheckBox45 = Named(new QCheckBox(U(kServiceFlags[1].Caption), this), "CheckBox45");
+  BindServiceFlag(bind_, CheckBox44, Config(), kServiceFlags[0].Bit);
+  BindServiceFlag(bind_, CheckBox45, Config(), kServiceFlags[1].Bit);
 
   auto* left = new QVBoxLayout;
   left->addWidget(RemCtrl, 1);
@@ -148,10 +147,10 @@ void RemoteControlPage::BuildTree() {
     return item;
   };
   QTreeWidgetItem* roots[] = {
-      root("Команды", Config().RemoteCommandEntries, Config().RemoteCommandList.size(),
-           "Команда "),
-      root("Параметры телефонов", Config().PhoneParamEntries, Config().PhoneParamList.size(),
-           "Параметр ")};
+      root(remote_text::kCommands, Config().RemoteCommandEntries, Config().RemoteCommandList.size(),
+           remote_text::kSpareCommand),
+      root(remote_text::kPhoneParams, Config().PhoneParamEntries, Config().PhoneParamList.size(),
+           remote_text::kSpareParam)};
   QTreeWidgetItem* reselect = nullptr;
   if (was.Root >= 0)
     reselect = was.Child < 0 ? roots[was.Root] : roots[was.Root]->child(was.Child);
@@ -212,8 +211,8 @@ void RemoteControlPage::RemCtrlChange() {
   const QString name = RemCtrl->selectedItems().front()->text(0);
   const bool command = s.Root == kCommandsRoot;
   if (command) {
-    Label48->setText(U("Привязка ") + name + U(" к номерам:"));
-    Label47->setText(U("Пароль для ") + name);
+    Label48->setText(U(remote_text::kBindingOf) + name + U(remote_text::kBindingTo));
+    Label47->setText(U(remote_text::kPasswordFor) + name);
   } else {
     Label48->setText(name);
   }
@@ -240,7 +239,7 @@ void RemoteControlPage::RefreshModeControls() {
     return;
   }
   const uint8_t mode = Config().RemoteCtrlModes[size_t(p)];
-  Label40->setText(U("Тел. ") + QString::number(p + 1));
+  Label40->setText(U(remote_text::kWorkPhone) + QString::number(p + 1));
   ShowIndex(ComboBox26, mode & kModeUserMask);
   ShowIndex(ComboBox25, RunsManualStart(mode) ? 0 : 1);
   Label38->setVisible(!RunsManualStart(mode));

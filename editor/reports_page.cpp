@@ -9,6 +9,7 @@
 #include "editor/qt_text.h"
 #include "editor/report_list.h"
 #include "model/event_routing.h"
+#include "model/page_texts.h"
 
 namespace zv {
 namespace {
@@ -56,7 +57,7 @@ void ReportsPage::RefillTable() {
   Configuration& c = Config();
   c.Marks.ReportsStale = false;
   const int destinations = RoutableDestinations(c);
-  QStringList captions = {U("N"), U("Событие")};
+  QStringList captions = {U(event_text::kColumns[0]), U(event_text::kColumns[1])};
   for (int d = 0; d < destinations; ++d) captions << QString::number(d + 1);
   EventAddres->clear();
   EventAddres->setColumnCount(int(captions.size()));

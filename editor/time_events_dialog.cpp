@@ -13,6 +13,7 @@
 #include "editor/bind.h"
 #include "editor/popup_menu.h"
 #include "editor/qt_text.h"
+#include "model/page_texts.h"
 #include "model/time_events.h"
 
 namespace zv {
@@ -28,7 +29,7 @@ bool IsTimeNode(const QTreeWidgetItem* node) { return node && node->parent(); }
 
 TForm4::TForm4(EditorContext& context, QWidget* parent) : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(U("Настройка событий по времени"));
+  setWindowTitle(U(time_text::kTitle));
   EvSelect = Named(new QTreeWidget(this), "EvSelect");
   EvSelect->setHeaderHidden(true);
   EvSelect->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,7 +90,7 @@ void TForm4::AddEventNode(int event) {
   node->setData(0, kEventRole, event);
   node->setData(0, kDefinedRole, defined);
   if (!defined) {
-    node->setText(0, U("Ошибка: событие не определено"));
+    node->setText(0, U(time_text::kNoEvent));
     return;
   }
   node->setText(0, FromCp1251(events[size_t(event)].Name));

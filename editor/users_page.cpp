@@ -24,6 +24,7 @@
 #include "editor/qt_text.h"
 #include "link/com_port.h"
 #include "link/user_tables.h"
+#include "model/page_texts.h"
 #include "model/user_rules.h"
 
 namespace zv {
@@ -31,7 +32,6 @@ namespace zv {
 namespace {
 
 constexpr int kNameColumn = 0;
-constexpr int kLineFlagAndLogic = 2;  // LineFlags bit 0x04
 
 QString Plus(bool on) { return on ? QStringLiteral("+") : QString(); }
 
@@ -49,7 +49,7 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   UserList->setSelectionMode(QAbstractItemView::SingleSelection);
   UserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   UserList->setContextMenuPolicy(Qt::CustomContextMenu);
-  UserList->setHeaderLabels({U("Пользователи"), "1", "2", "3", "4", "Dizav"});
+  UserList->setHeaderLabels({U(user_text::kUsers), "1", "2", "3", "4", U(user_text::kKeyColumn)});
   UserList->setItemDelegate(new GridLinesDelegate(UserList));
   QHeaderView* header = UserList->header();
   header->setSectionsClickable(true);
@@ -64,17 +64,16 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   }
 
   GroupBox2 = Named(new QGroupBox(U("Параметры пользователя"), this), "GroupBox2");
-  Label1 = Named(new QLabel(U("Пароль пользователя (от 0 до 6 цифр)"), GroupBox2), "Label1");
+  Label1 = Named(new QLabel(U(user_text::kPassword), GroupBox2), "Label1");
   Edit9 = Named(new QLineEdit(GroupBox2), "Edit9");
   LimitTyping(Edit9, kMaxPasswordDigits, IsDigitByte);
-  Label35 = Named(new QLabel(U("Touch memory:"), GroupBox2), "Label35");
+  Label35 = Named(new QLabel(U(user_text::kTouchMemory), GroupBox2), "Label35");
   Edit11 = Named(new QLineEdit(GroupBox2), "Edit11");
   Edit11->setReadOnly(true);
   Edit11->setEnabled(false);
   Button6 = Named(new QPushButton(U("Считать"), GroupBox2), "Button6");
-  CheckBox46 = Named(new QCheckBox(U("Сброс события \"ручной запуск\" реле при снятии"), GroupBox2),
-                     "CheckBox46");
-  CheckBox43 = Named(new QCheckBox(U(" Работы с шлейфами по логике \"И\"."), this), "CheckBox43");
+  CheckBox46 = Named(new QCheckBox(U(user_text::kResetsManualStart.Caption), GroupBox2), "CheckBox46");
+  CheckBox43 = Named(new QCheckBox(U(user_text::kAndLogic.Caption), this), "CheckBox43");
   Button4 = Named(new QPushButton(U("Считать описания"), this), "Button4");
   ReadProgress = Named(new QProgressBar(this), "ReadProgress");
   ReadProgress->setTextVisible(false);
@@ -102,8 +101,8 @@ UsersPage::UsersPage(EditorContext& context, QWidget* parent)
   bind_.Flag(CheckBox46, [this]() -> int32_t* {
     UserRec* user = CurrentUser();
     return user ? &user->UserFlags() : nullptr;
-  }, kUserResetsManualStartBit);
-  BindLineFlag(bind_, CheckBox43, Config(), kLineFlagAndLogic);
+  }, user_text::kResetsManualStart.Bit);
+  BindLineFlag(bind_, CheckBox43, Config(), user_text::kAndLogic.Bit);
 
   connect(UserList, &QTreeWidget::itemSelectionChanged, this, &UsersPage::UserListChange);
   connect(Edit9, &QLineEdit::textEdited, this, &UsersPage::Edit9Changed);
@@ -161,7 +160,7 @@ void UsersPage::FillPage() {
   ShowText(Edit9, QString());
   Edit9->setPlaceholderText(QString());
   ShowText(Edit11, QString());
-  Label35->setText(U("Touch memory: "));
+  Label35->setText(U(user_text::kTouchMemory) + U(" "));
   bind_.FillAll();
 }
 
@@ -181,7 +180,7 @@ void UsersPage::ShowUser() {
   ShowText(Edit9, FromCp1251(user->Name));
   // A device password that is no digits is kept as it is until a password is typed.
   Edit9->setPlaceholderText(HasKeptPassword(*user) && user->Name.empty()
-                                ? U("пароль устройства не из цифр")
+                                ? U(user_text::kKeptPassword)
                                 : QString());
   ShowText(Edit11, U(KeyCodeText(*user)));
   bind_.FillAll();

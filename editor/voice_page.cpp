@@ -12,6 +12,7 @@
 #include "editor/qt_text.h"
 #include "editor/voice_record_dialog.h"
 #include "link/voice_messages.h"
+#include "model/page_texts.h"
 #include "model/voice_rules.h"
 
 namespace zv {
@@ -19,7 +20,7 @@ namespace zv {
 VoicePage::VoicePage(EditorContext& context, QWidget* parent)
     : EditorPage(context, "TabSheet10", "Голос. сообщения", parent) {
   MessageList = Named(new QTreeWidget(this), "MessageList");
-  MessageList->setHeaderLabels({U("Коментарии"), U("Длительность")});
+  MessageList->setHeaderLabels({U(voice_text::kComment), U(voice_text::kDuration)});
   MessageList->setColumnWidth(0, 125);
   MessageList->setColumnWidth(1, 90);
   MessageList->setRootIsDecorated(false);

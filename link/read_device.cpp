@@ -72,7 +72,7 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   }
   if (!setupRead) feedback.Warning("Ошибка чтения установочной информации");
 
-  read.CurrentFileName = "Read";
+  read.CurrentFileName = kReadFileName;
   c = std::move(read);
   if (options.Gains) *options.Gains = gains;
   if (options.Info) *options.Info = info;

@@ -43,13 +43,19 @@ struct GeneralSettings {
   std::array<uint8_t, kGeneralSize> Bytes{};
 
   uint8_t& Test1Period() { return Bytes[0]; }
+  uint8_t Test1Period() const { return Bytes[0]; }
   uint8_t& Test2Period() { return Bytes[8]; }
+  uint8_t Test2Period() const { return Bytes[8]; }
   uint8_t& LineCheckPeriod() { return Bytes[9]; }
+  uint8_t LineCheckPeriod() const { return Bytes[9]; }
   uint8_t& PriorityDialTime() { return Bytes[10]; }
+  uint8_t PriorityDialTime() const { return Bytes[10]; }
   uint8_t& LineDialDelay() { return Bytes[11]; }
+  uint8_t LineDialDelay() const { return Bytes[11]; }
   uint8_t& LineFlags() { return Bytes[12]; }
   uint8_t LineFlags() const { return Bytes[12]; }
   uint8_t& ServiceFlags() { return Bytes[13]; }
+  uint8_t ServiceFlags() const { return Bytes[13]; }
   int32_t OperatorProfile() const { return int32_t(GetLe32(&Bytes[16])); }
   void SetOperatorProfile(int32_t v) { SetLe32(&Bytes[16], uint32_t(v)); }
   uint8_t& Params(int k) { return Bytes[kParamsOffset + k]; }
@@ -198,6 +204,9 @@ struct NamedEntry {
   std::string Form;
   int Number = 0;
 };
+
+// CurrentFileName of a configuration read from a device.
+inline constexpr const char* kReadFileName = "Read";
 
 struct Configuration {
   GeneralSettings General;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/page_texts.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -109,6 +110,17 @@ int GsmFormatIndex(int code) {
 int GsmFormatCodeOf(int index) { return index <= 1 ? index : index + 1; }
 
 int LineFormatIndex(int code) { return code >= 0 && code < kLineFormatItems ? code : -1; }
+
+std::string GsmFormatText(int code) {
+  const int index = GsmFormatIndex(code);
+  if (index >= 0) return destination_text::kGsmFormatItems[index];
+  return code == 2 ? destination_text::kGsmFormatTwo : destination_text::kUnsupportedFormat;
+}
+
+std::string LineFormatText(int code) {
+  const int index = LineFormatIndex(code);
+  return index >= 0 ? destination_text::kLineFormatItems[index] : destination_text::kUnsupportedFormat;
+}
 
 void SetGsmFormat(PhoneRec& phone, int code) {
   phone.SetFormats((phone.Formats() & ~0xF0u) | (uint32_t(code & 0x0F) << 4));

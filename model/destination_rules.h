@@ -58,6 +58,10 @@ int GsmFormatIndex(int code);
 int GsmFormatCodeOf(int index);
 int LineFormatIndex(int code);
 void SetGsmFormat(PhoneRec& phone, int code);
+// What the format boxes show for a code (UTF-8): its item, or the placeholder of a code that
+// has none.
+std::string GsmFormatText(int code);
+std::string LineFormatText(int code);
 void SetLineFormat(PhoneRec& phone, int code);
 
 // The first destination without phones that has a destination with phones after it, or -1. Programming

@@ -49,6 +49,12 @@ std::string MainWindowCaption(const Configuration& c) {
   return caption;
 }
 
+std::string SoftwareVersionText(const Configuration& c) {
+  const auto [major, minor] = c.DeviceSoftwareVersion;
+  if (major == 0) return {};
+  return "Версия ПО: v. " + std::to_string(major) + "." + std::to_string(minor);
+}
+
 bool SaveSettings(Configuration& c, const std::string& path, Feedback& feedback) {
   std::string error;
   if (SaveSettingsFile(c, path, error)) return true;

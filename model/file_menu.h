@@ -33,6 +33,9 @@ std::string PrepareSettingsFolder(const std::string& executableDir);
 // The main window caption: "Вирел-2 Конфигуратор v5.6 - " and the file name without its folder,
 // then " ( stamp )" when ConfigStamp is not empty. UTF-8.
 std::string MainWindowCaption(const Configuration& c);
+// "Версия ПО: v. 3.12" for the device software version the configuration was programmed into
+// or read from; empty while it is not known. UTF-8.
+std::string SoftwareVersionText(const Configuration& c);
 
 // Saves to exactly `path` and tells the user ("Ошибка") when the file could not be written.
 bool SaveSettings(Configuration& c, const std::string& path, Feedback& feedback);

@@ -4,6 +4,8 @@
 
 #include "model/event_layout.h"
 #include "model/interval_match.h"
+#include "model/loop_events.h"
+#include "model/page_texts.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -26,6 +28,11 @@ const char* const kCommonTexts[] = {"ручной запуск",   "тестов
 bool Has(const std::vector<RelayItemRec>& items, int code) { return RelayItemIndex(items, code) != 0; }
 
 }  // namespace
+
+std::string RelayNodeText(const Configuration& c, int node) {
+  if (node == kCommonNode) return relay_text::kCommonNode;
+  return relay_text::kLoopNode + std::to_string(node + 1) + LoopKindText(KindOfLoop(c, node));
+}
 
 std::string EventTypeText(const Configuration& c, int node, int code) {
   if (code >= kFirstEvent && code <= kLastEvent) return kEventTexts[code - kFirstEvent];

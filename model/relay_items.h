@@ -10,6 +10,11 @@
 namespace zv {
 
 constexpr int kCommonNode = 4;  // the "Общие" node of every relay
+constexpr int kMaxReactions = 8;  // bits 0..2 of a reaction choose the entry of ReactionList
+constexpr int kMaxPriority = 9;
+
+// The text of a node under each relay: "Общие", or the loop with its kind ("Шлейф1: Охранный").
+std::string RelayNodeText(const Configuration& c, int node);
 
 // Check lists of the relays page, by their Tag.
 enum class RelayList { React = 0, Hs1 = 1, Hs2 = 2 };

@@ -16,7 +16,6 @@ constexpr int kFirstPerimeterUser = 28;
 constexpr int kMaxPasswordDigits = 6;
 constexpr int kLoopColumns = 4;        // list columns 1..4 are loops 1..4
 constexpr int kKeyColumn = 5;          // "Dizav"
-constexpr int kUserResetsManualStartBit = 5;  // UserFlags
 
 using KeyCode = std::array<uint8_t, 6>;
 

@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ lld pkg-config ccache zlib1g-dev libgtest-dev li
   desktop-file-utils appstream)  # the validators of the installed menu entry and metainfo
 packages+=(qt6-translations-l10n)  # Qt's own texts (standard buttons, dialogs) in Russian
 packages+=(xvfb)  # the tests that drag with a real pointer or look at pixels run on a virtual display
+packages+=(fonts-dejavu-core)      # the configuration report's face, embedded into its PDF
+packages+=(poppler-utils)          # pdftotext and pdfinfo: the tests read the report's PDF
 # Extra groups: "fuzz" adds clang and libFuzzer; "screenshot" a virtual display and the tools
 # of scripts/screenshot.
 for extra in "$@"; do

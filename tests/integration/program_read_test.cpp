@@ -12,13 +12,16 @@
 #include "link/read_device.h"
 #include "model/byte_order.h"
 #include "model/set_defaults.h"
+#include "model/settings_file.h"
 #include "model/sms_template.h"
 #include "model/text_1251.h"
+#include "report/report.h"
 #include "sim/sim_device.h"
 #include "sim/sim_port.h"
 #include "support/fake_clock.h"
 #include "support/forwarding_port.h"
 #include "support/recording_feedback.h"
+#include "support/temp_dir.h"
 
 namespace zv {
 namespace {
@@ -251,6 +254,33 @@ Configuration FullConfiguration() {
     c.TimeEventList.push_back(t);
   }
   return c;
+}
+
+// The report describes the configuration, not the way it came: what reading gives and the
+// same configuration saved and opened again are reported alike.
+TEST(ProgramReadTest, TheReportOfAReadConfigurationIsThatOfItsSavedFile) {
+  Rig rig;
+  Configuration c = FullConfiguration();
+  ASSERT_EQ(ProgramDevice(rig.link, c), 0) << rig.feedback.LastText();
+  Configuration read;
+  SetDefaults(read, Defaults());
+  ASSERT_EQ(ReadDevice(rig.link, read, Defaults()), 0) << rig.feedback.LastText();
+  EXPECT_EQ(ReportOrigin(read), kReadFromDevice);
+
+  test::TempDir dir;
+  std::string error;
+  Configuration saved = read;
+  ASSERT_TRUE(SaveSettingsFile(saved, dir.File("read.dat"), error)) << error;
+  Configuration reopened;
+  ASSERT_EQ(OpenSettingsFile(reopened, Defaults(), dir.File("read.dat"), rig.feedback), SettingsFileStatus::Read);
+  for (const bool secrets : {false, true}) {
+    const ReportOptions options{"read.dat", "13.12.2026 12:00", secrets};
+    const Report fromDevice = BuildReport(read, options);
+    const Report fromFile = BuildReport(reopened, options);
+    ASSERT_EQ(fromDevice.Sections.size(), fromFile.Sections.size());
+    for (size_t s = 0; s < fromDevice.Sections.size(); ++s)
+      EXPECT_EQ(fromDevice.Sections[s], fromFile.Sections[s]) << fromDevice.Sections[s].Title;
+  }
 }
 
 TEST(ProgramReadTest, EveryAreaComesBack) {
