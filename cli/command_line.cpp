@@ -15,6 +15,7 @@
 #include "cli/normalize_command.h"
 #include "cli/program_command.h"
 #include "cli/read_command.h"
+#include "cli/report_command.h"
 #include "cli/restart_command.h"
 #include "cli/show_command.h"
 #include "cli/sms_command.h"
@@ -23,8 +24,8 @@
 namespace zv::cli {
 namespace {
 
-const std::array<const CliCommand*, 11> kCommands = {
-    &kShowCommand,    &kDiffCommand,      &kNormalizeCommand, &kUpgradeCommand,
+const std::array<const CliCommand*, 12> kCommands = {
+    &kShowCommand,    &kDiffCommand,      &kNormalizeCommand, &kUpgradeCommand, &kReportCommand,
     &kProgramCommand, &kReadCommand,      &kCompareCommand,   &kRestartCommand,
     &kFirmwareCommand, &kSmsCommand,      &kIniCrcCommand,
 };
