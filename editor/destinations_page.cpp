@@ -54,10 +54,6 @@ QComboBox* DropDown(const char* name, QWidget* parent, std::span<const char* con
   return box;
 }
 
-QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
-  return DropDown(name, parent, std::span(items.begin(), items.size()));
-}
-
 }  // namespace
 
 DestinationsPage::DestinationsPage(EditorContext& context, QWidget* parent)
