@@ -37,8 +37,9 @@ int RunReport(const Args& args) {
     return UsageError(kReportCommand, "the output must end in .pdf or .html");
 
   StderrFeedback feedback;
-  const DefaultsFile defaults(DefaultsPath(parsed));
-  if (!CheckDefaults(defaults.Path(), feedback)) return kExitFailure;
+  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  if (!found) return kExitFailure;
+  const DefaultsFile& defaults = *found;
   Configuration c;
   if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
     return kExitFailure;
@@ -71,7 +72,7 @@ const CliCommand kReportCommand = {
     "given; a report with them is created readable by its owner only.\n\n"
     "  -o OUT           the report file, written whole or not at all\n"
     "  --with-secrets   print passwords, the PIN code and key codes\n"
-    "  --defaults FILE  the defaults file (default: ZavIved.ini beside the executable)\n\n"
+    "  --defaults FILE  the defaults file (default: the one the window program uses)\n\n"
     "exit code: 0 written, 1 the file, the defaults file or the report cannot be read or\n"
     "written, 2 wrong usage"};
 
