@@ -1,5 +1,7 @@
 #include "link/normalize_configuration.h"
 
+#include <algorithm>
+
 #include "link/area_codecs.h"
 #include "link/device_info.h"
 #include "link/program_device.h"
@@ -7,6 +9,18 @@
 #include "model/set_defaults.h"
 
 namespace zv {
+
+DeviceLayout LayoutOfRead(const DeviceImage& table, const DeviceInfo& info, uint32_t base,
+                          const std::vector<uint8_t>& readImage) {
+  DeviceLayout device;
+  device.Table = table;
+  device.Table.BlockList.clear();
+  device.Info = info;
+  const size_t segmentEnd = size_t(table.Entry(entry::ConfigSegment)) + kConfigSegmentSize;
+  device.Memory.assign(std::max(segmentEnd, size_t(base) + readImage.size()), 0);
+  std::copy(readImage.begin(), readImage.end(), device.Memory.begin() + base);
+  return device;
+}
 
 bool NormalizeConfiguration(Configuration& c, const DeviceLayout& device, const DefaultsFile& defaults,
                             const StampTime& stamp, Feedback& feedback) {
@@ -18,13 +32,11 @@ bool NormalizeConfiguration(Configuration& c, const DeviceLayout& device, const 
     return false;
   }
 
-  // Programming: the version and, when none is counted, the voice lengths come from the device.
+  // Programming, with what it takes from the device.
   Configuration programmed = c;
-  programmed.DeviceSoftwareVersion = {device.Info.Major, device.Info.Minor};
   const uint32_t lengths = image.Entry(entry::VoiceMessageLengths);
-  if (programmed.General.Params(param::VoiceMessageCount) == 0 &&
-      lengths + 2 * kVoiceMessages <= device.Memory.size())
-    area::SetVoiceMessageLengths(programmed, device.Memory.data() + lengths);
+  TakeDeviceState(programmed, device.Info,
+                  lengths + 2 * kVoiceMessages <= device.Memory.size() ? device.Memory.data() + lengths : nullptr);
   std::vector<uint8_t> memory = device.Memory;
   if (!BuildConfigSegment(image, programmed, device.Info, {}, feedback, stamp, memory.data() + segment))
     return false;
@@ -38,16 +50,8 @@ bool NormalizeConfiguration(Configuration& c, const DeviceLayout& device, const 
   const std::vector<uint8_t> readImage(memory.begin() + base, memory.begin() + end);
   Configuration read;
   SetDefaults(read, defaults);
-  read.DeviceSoftwareVersion = programmed.DeviceSoftwareVersion;
-  read.Marks.MarkRoutingStale();
   LineGains gains;
-  try {
-    if (!DecodeDeviceImage(read, image, device.Info, readImage, defaults, gains))
-      feedback.Warning("Ошибка чтения установочной информации");
-  } catch (const DeviceDataError&) {
-    feedback.Error("Ошибка: данные конфигурации в устройстве повреждены.");
-    return false;
-  }
+  if (!DecodeReadImage(read, image, device.Info, readImage, defaults, gains, feedback)) return false;
   read.CurrentFileName = c.CurrentFileName;
   c = std::move(read);
   return true;

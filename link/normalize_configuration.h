@@ -24,6 +24,13 @@ struct DeviceLayout {
   std::vector<uint8_t> Memory;
 };
 
+// The device as a read found it: its address table and information, and its memory with the
+// read image (the bytes from address `base` on) in place and zeros elsewhere, at least to the
+// end of the configuration segment. Programming writes every area that reading decodes, so the
+// bytes a read does not cover never change what a normalised configuration decodes to.
+DeviceLayout LayoutOfRead(const DeviceImage& table, const DeviceInfo& info, uint32_t base,
+                          const std::vector<uint8_t>& readImage);
+
 // Replaces `c` with what reading gives back after programming `c` into `device` at the time
 // `stamp`, decoded into a configuration that starts from the defaults (as "Считать" into a new
 // file). False when programming would refuse the configuration or the written image cannot be

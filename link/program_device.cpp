@@ -26,7 +26,6 @@ std::string Hex(uint32_t address) {
 int VerifyWrite(const DeviceLink& link, uint32_t address, const uint8_t* written, size_t length,
                 DeviceProgress& progress) {
   std::vector<uint8_t> stored(length);
-  progress.Start(int(length));
   if (!ReadRegion(link, stored.data(), address, length, progress)) return 1;
   const auto first = std::mismatch(stored.begin(), stored.end(), written).first;
   if (first == stored.end()) return 0;
@@ -111,13 +110,17 @@ bool BuildConfigSegment(DeviceImage& image, const Configuration& c, const Device
   return true;
 }
 
+void TakeDeviceState(Configuration& c, const DeviceInfo& info, const uint8_t* voiceLengths) {
+  c.DeviceSoftwareVersion = {info.Major, info.Minor};
+  if (voiceLengths && c.General.Params(param::VoiceMessageCount) == 0) area::SetVoiceMessageLengths(c, voiceLengths);
+}
+
 int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions& options) {
   Feedback& feedback = link.Messages;
   DeviceProgress progress(feedback);
   DeviceImage image;
   DeviceInfo info;
   if (!IdentifyDevice(link, image, info, &c.General.ServiceFlags())) return 1;
-  c.DeviceSoftwareVersion = {info.Major, info.Minor};
 
   const uint32_t segment = image.Entry(entry::ConfigSegment);
   const uint32_t readBackEnd = image.Entry(entry::ReadBackEnd);
@@ -129,22 +132,25 @@ int ProgramDevice(const DeviceLink& link, Configuration& c, const ProgramOptions
   std::vector<uint8_t> segmentImage(kSegmentImageSize, 0);
   if (!ReadRegion(link, segmentImage.data(), segment, readBackEnd - segment, progress)) return 1;
 
-  if (c.General.Params(param::VoiceMessageCount) == 0) {
-    uint8_t lengths[2 * kVoiceMessages] = {};
-    if (!ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress)) return 1;
-    area::SetVoiceMessageLengths(c, lengths);
-  }
+  uint8_t lengths[2 * kVoiceMessages] = {};
+  const bool lengthsNeeded = c.General.Params(param::VoiceMessageCount) == 0;
+  if (lengthsNeeded &&
+      !ReadRegion(link, lengths, image.Entry(entry::VoiceMessageLengths), sizeof lengths, progress))
+    return 1;
+  TakeDeviceState(c, info, lengthsNeeded ? lengths : nullptr);
 
   progress.Reset();
   const StampTime now = options.Now();
   if (!BuildConfigSegment(image, c, info, options, feedback, now, segmentImage.data())) return 1;
-  progress.Start(int(image.BlockTotal));
+  // Verifying, the bar runs over the whole segment twice: written, then read back.
+  progress.Start(options.Verify ? int(2 * kConfigSegmentSize) : int(image.BlockTotal));
   if (!WriteSegment(link, segment, image, segmentImage, progress)) return 1;
   if (options.Verify && VerifyWrite(link, segment, segmentImage.data(), kConfigSegmentSize, progress)) return 1;
 
   c.ConfigStamp = FormatStamp(now);
   if (options.UpdateTitle) options.UpdateTitle();
-  feedback.Success("Устройство запрограммированно");
+  feedback.Success(options.SuccessNote.empty() ? "Устройство запрограммированно"
+                                               : "Устройство запрограммированно\n" + options.SuccessNote);
   progress.Reset();
   return 0;
 }

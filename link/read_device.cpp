@@ -33,6 +33,30 @@ bool DecodeDeviceImage(Configuration& c, const DeviceImage& image, const DeviceI
   return setupRead;
 }
 
+bool DecodeReadImage(Configuration& c, const DeviceImage& image, const DeviceInfo& info,
+                     const std::vector<uint8_t>& readImage, const DefaultsFile& defaults,
+                     LineGains& gains, Feedback& feedback) {
+  // Decoded into a copy: a failure leaves the caller's configuration untouched.
+  Configuration read = c;
+  read.DeviceSoftwareVersion = {info.Major, info.Minor};
+  read.Marks.MarkRoutingStale();
+  LineGains readGains = gains;
+  bool setupRead = false;
+  try {
+    setupRead = DecodeDeviceImage(read, image, info, readImage, defaults, readGains);
+  } catch (const AreaBelowBase&) {
+    feedback.Message("адрес при операции чтения отрицательный", "Неисправимая ошибка", MessageIcon::Error);
+    return false;
+  } catch (const DeviceDataError&) {
+    feedback.Error("Ошибка: данные конфигурации в устройстве повреждены.");
+    return false;
+  }
+  if (!setupRead) feedback.Warning("Ошибка чтения установочной информации");
+  c = std::move(read);
+  gains = readGains;
+  return true;
+}
+
 int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& defaults,
                const ReadOptions& options) {
   Feedback& feedback = link.Messages;
@@ -55,29 +79,16 @@ int ReadDevice(const DeviceLink& link, Configuration& c, const DefaultsFile& def
   progress.Start(int(readImage.size()));
   if (!ReadRegion(link, readImage.data(), base, readImage.size(), progress)) return 1;
 
-  // Decoded into a copy: a failure leaves the user's configuration untouched.
   Configuration read = c;
-  read.DeviceSoftwareVersion = {info.Major, info.Minor};
-  read.Marks.MarkRoutingStale();
   LineGains gains = options.Gains ? *options.Gains : LineGains{};
-  bool setupRead = false;
-  try {
-    setupRead = DecodeDeviceImage(read, image, info, readImage, defaults, gains);
-  } catch (const AreaBelowBase&) {
-    feedback.Message("адрес при операции чтения отрицательный", "Неисправимая ошибка", MessageIcon::Error);
-    return 1;
-  } catch (const DeviceDataError&) {
-    feedback.Error("Ошибка: данные конфигурации в устройстве повреждены.");
-    return 1;
-  }
-  if (!setupRead) feedback.Warning("Ошибка чтения установочной информации");
-
+  if (!DecodeReadImage(read, image, info, readImage, defaults, gains, feedback)) return 1;
   read.CurrentFileName = kReadFileName;
   c = std::move(read);
   if (options.Gains) *options.Gains = gains;
   if (options.Info) *options.Info = info;
+  if (options.Layout) *options.Layout = LayoutOfRead(image, info, base, readImage);
   if (options.UpdateTitle) options.UpdateTitle();
-  feedback.Success("Настройки считаны");
+  if (!options.SuccessMessage.empty()) feedback.Success(options.SuccessMessage);
   progress.Reset();
   return 0;
 }

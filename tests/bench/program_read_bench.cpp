@@ -2,11 +2,13 @@
 // 57600 and 9600 baud, through the real serial port layer. Prints each run's time as a ratio to
 // the time its bytes need on the wire, and to that time plus the pauses the protocol prescribes
 // (2 ms after each request before its answer is awaited). At 115200 it also programs with the
-// written segment read back and compared, and prints that time as a ratio to programming alone.
+// written segment read back and compared, and with that and a backup of the device read and
+// saved before writing, and prints those times as ratios to programming alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,9 +56,14 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Median times over that of programming alone.
+struct ExtraRatios {
+  double Verified = 0, BackedUpAndVerified = 0;
+};
+
 // The median ratios (programming, reading) of `runs` runs at one speed of the list; with
-// `verifyRatio`, also the median time of verified programming over that of programming.
-std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* verifyRatio = nullptr) {
+// `extra`, also the ratios of verified and of backed-up and verified programming.
+std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, ExtraRatios* extra = nullptr) {
   sim::SimSettings settings;
   settings.Password = "1234";
   sim::SimDevice device(SystemClock(), settings);
@@ -86,20 +93,34 @@ std::pair<double, double> RunAt(uint32_t baud, int baudIndex, int runs, double* 
     c.DestinationList.push_back(dest);
   }
   c.General.Params(param::VoiceMessageCount) = 1;
-  std::vector<double> programming, reading, plainSeconds, verifiedSeconds;
+  std::vector<double> programming, reading, plainSeconds, verifiedSeconds, backedUpSeconds;
   ProgramOptions verified;
   verified.Verify = true;
+  char backups[] = "/tmp/zv-bench-backups-XXXXXX";
+  if (!mkdtemp(backups)) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  ProgramOptions backedUp = verified;
+  backedUp.BackupFolder = backups;
+  backedUp.Defaults = &defaults;
   for (int run = 0; run < runs; ++run) {
     double seconds = 0;
     programming.push_back(Report("programming", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c); },
                                  &seconds));
     plainSeconds.push_back(seconds);
     reading.push_back(Report("reading", baud, counting, [&] { return ReadDeviceCommand(port, "1234", c, defaults); }));
-    if (!verifyRatio) continue;
+    if (!extra) continue;
     Report("verified", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c, verified); }, &seconds);
     verifiedSeconds.push_back(seconds);
+    Report("backup+ver.", baud, counting, [&] { return ProgramDeviceCommand(port, "1234", c, backedUp); }, &seconds);
+    backedUpSeconds.push_back(seconds);
   }
-  if (verifyRatio) *verifyRatio = Median(verifiedSeconds) / Median(plainSeconds);
+  if (extra) {
+    extra->Verified = Median(verifiedSeconds) / Median(plainSeconds);
+    extra->BackedUpAndVerified = Median(backedUpSeconds) / Median(plainSeconds);
+  }
+  std::filesystem::remove_all(backups);
   if (!feedback.Last.empty()) std::printf("last message: %s\n", feedback.Last.c_str());
   return {Median(programming), Median(reading)};
 }
@@ -114,14 +135,17 @@ int main() {
   };
   const Speed speeds[] = {{115200, 7, 5}, {57600, 6, 5}, {9600, 2, 3}};
   std::pair<double, double> medians[3];
-  double verifyRatio = 0;
+  ExtraRatios extra;
   for (int i = 0; i < 3; ++i)
-    medians[i] = RunAt(speeds[i].Baud, speeds[i].Item, speeds[i].Runs, i == 0 ? &verifyRatio : nullptr);
+    medians[i] = RunAt(speeds[i].Baud, speeds[i].Item, speeds[i].Runs, i == 0 ? &extra : nullptr);
   std::printf("median ratio to wire time plus prescribed pauses:\n");
   for (int i = 0; i < 3; ++i)
     std::printf("%6u baud: programming %.3f, reading %.3f\n", speeds[i].Baud, medians[i].first,
                 medians[i].second);
   std::printf("115200 baud: programming with --verify / programming, median time ratio %.3f (target <= 1.5)\n",
-              verifyRatio);
+              extra.Verified);
+  std::printf("115200 baud: programming with a backup and --verify / programming, median time ratio %.3f "
+              "(expected about 1.8)\n",
+              extra.BackedUpAndVerified);
   return 0;
 }

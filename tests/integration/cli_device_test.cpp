@@ -22,6 +22,9 @@ using test::ProcessResult;
 constexpr const char* kPassword = "135790";
 constexpr const char* kProgrammed = "Устройство запрограммированно";
 constexpr const char* kRead = "Настройки считаны";
+constexpr const char* kNoDifferences = "Нет различий";
+constexpr const char* kDifferent = "Устройство отличается от файла";
+constexpr const char* kRowsCaption = "Страница\tЭлемент\tПараметр\tВ редакторе\tВ устройстве\n";
 constexpr const char* kDone = "Команда выполнена";
 constexpr const char* kRefused = "Ошибка: TakeAccess: неверный пароль или ошибка доступа\n";
 
@@ -360,10 +363,14 @@ TEST_F(CliDevice, CompareListsWhatTheDeviceHoldsDifferently) {
   const test::EnvChanges password = {{"ZV_PASSWORD", kPassword}};
   ASSERT_EQ(Cli({"program", programmed, "--port", link}, password).ExitCode, 0);
 
+  // The read is a step of the comparison: standard error tells the comparison's outcome.
   ProcessResult r = Cli({"compare", programmed, "--port", link}, password);
   EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
   EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, std::string(kRead) + "\n");
+  EXPECT_EQ(r.Err, std::string(kNoDifferences) + "\n");
+  r = Cli({"compare", programmed, "--port", link, "--tsv"}, password);
+  EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+  EXPECT_EQ(r.Out, kRowsCaption);
 
   c.OwnNumber = "+79001112299";
   c.DestinationList[0].Phones[1].Dial = "555";
@@ -373,6 +380,14 @@ TEST_F(CliDevice, CompareListsWhatTheDeviceHoldsDifferently) {
   EXPECT_EQ(r.Out,
             "/OwnNumber: \"+79001112299\" -> \"+79001112233\"\n"
             "/DestinationList/0/Phones/1/Dial: \"555\" -> \"p12t34\"\n");
+  EXPECT_EQ(r.Err, std::string(kDifferent) + "\n");
+  // The same two differences as the window lists them.
+  r = Cli({"compare", changed, "--port", link, "--tsv"}, password);
+  EXPECT_EQ(r.ExitCode, 1) << r.Err;
+  EXPECT_EQ(r.Out, std::string(kRowsCaption) +
+                       "Общие\t\tСобственный номер\t+79001112299\t+79001112233\n"
+                       "Адресаты\t" + Cp1251ToUtf8(c.DestinationList[0].Name) + " / " +
+                       Cp1251ToUtf8(c.DestinationList[0].Phones[1].Name) + "\tНомер телефона\t555\tp12t34\n");
 
   // Wrong usage, then a file that cannot be opened: never "equal".
   EXPECT_EQ(Cli({"compare", "--port", link}, password).ExitCode, 2);
@@ -398,6 +413,23 @@ TEST_F(CliDeviceDroppingTheLine, CompareFailsWhenTheReadFails) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Out, "");
   EXPECT_NE(r.Err.find("Отсутствие связи с устройством"), std::string::npos) << r.Err;
+}
+
+// --backup keeps what the device held before the run, byte for byte what "read" gives.
+TEST_F(CliDevice, ProgramWithABackupKeepsTheDeviceBeforeTheRun) {
+  const test::EnvChanges password = {{"ZV_PASSWORD", kPassword}};
+  ASSERT_EQ(Cli({"read", "--port", link, "-o", dir.File("before.dat")}, password).ExitCode, 0);
+  const std::string file = Save(DeviceConfiguration(), "a.dat");
+  const std::string backups = dir.File("Backups");
+  const ProcessResult r = Cli({"program", file, "--port", link, "--backup", backups}, password);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(backups)) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::regex_match(kept[0].filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_\d{4}\.dat)")))
+      << kept[0];
+  EXPECT_EQ(r.Err, std::string(kProgrammed) + "\nКопия устройства сохранена: " + kept[0].string() + "\n");
+  EXPECT_EQ(test::TempDir::Read(kept[0].string()), test::TempDir::Read(dir.File("before.dat")));
 }
 
 TEST_F(CliDevice, RestartAndAWrongPassword) {

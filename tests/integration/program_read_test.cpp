@@ -540,8 +540,20 @@ TEST(ProgramReadTest, VerifyingReadsTheSegmentBackAndNamesTheDifferingAddresses)
     ProgramOptions options;
     options.Verify = verify;
     rig.port.Frames.clear();
+    // From the start of the writing the bar runs over the writing and, verifying, the reading
+    // back without going back.
+    int highest = 0, peak = 0, backwards = 0;
+    rig.feedback.DuringProgress = [&](int position) {
+      if (position == 0) highest = 0;  // a phase starts
+      if (position < highest) ++backwards;
+      highest = std::max(highest, position);
+      peak = std::max(peak, position);
+    };
     ASSERT_EQ(ProgramDevice(rig.link, c, options), 0) << rig.feedback.LastText();
     EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
+    EXPECT_EQ(backwards, 0);
+    if (verify) EXPECT_EQ(rig.feedback.ProgressMax, 8000);
+    if (verify) EXPECT_EQ(peak, 8000);
     const auto reads = ReadsAfterTheWrites(rig.port);
     if (!verify) {
       EXPECT_TRUE(reads.empty());
@@ -797,6 +809,65 @@ TEST(ProgramReadTest, ConfigurationsPastTheDeviceLimitsAreRefusedBeforeWriting) 
     EXPECT_EQ(rig.device.Memory(), before) << k.what;
     EXPECT_TRUE(c.ConfigStamp.empty()) << k.what;
   }
+}
+
+// A programming run through the button's command on a fresh device, recording its requests.
+struct CommandRun {
+  explicit CommandRun(const ProgramOptions& options) {
+    ComPort port(recorder, feedback, clock);
+    Configuration c = FullConfiguration();
+    result = ProgramDeviceCommand(port, "1234", c, options);
+  }
+  test::FakeClock clock;
+  sim::SimDevice device{clock, Rig::Settings({0x31, 14, 5, 6})};
+  sim::SimPort simPort{device, clock};
+  RecordingPort recorder{simPort};
+  test::RecordingFeedback feedback;
+  int result = -1;
+};
+
+// A backup adds exactly the requests of a read ahead of programming's own, in the same access;
+// without backup and verification programming sends what it always sent.
+TEST(ProgramReadTest, ABackupReadsTheDeviceFirstAndAddsNothingElse) {
+  const StampTime now{2026, 12, 13, 12, 0};
+  ProgramOptions plain;
+  plain.Now = [now] { return now; };
+  CommandRun alone(plain);
+  ASSERT_EQ(alone.result, 0) << alone.feedback.LastText();
+
+  test::FakeClock clock;
+  sim::SimDevice device{clock, Rig::Settings({0x31, 14, 5, 6})};
+  sim::SimPort simPort{device, clock};
+  RecordingPort recorder{simPort};
+  test::RecordingFeedback feedback;
+  ComPort port(recorder, feedback, clock);
+  Configuration read;
+  ASSERT_EQ(ReadDeviceCommand(port, "1234", read, Defaults()), 0);
+
+  test::TempDir dir;
+  const DefaultsFile defaults = Defaults();
+  ProgramOptions backup = plain;
+  backup.BackupFolder = dir.File("Backups");
+  backup.Defaults = &defaults;
+  std::string written;
+  backup.BackupWritten = &written;
+  CommandRun withBackup(backup);
+  ASSERT_EQ(withBackup.result, 0) << withBackup.feedback.LastText();
+  auto expected = recorder.Frames;  // access, then the read
+  expected.insert(expected.end(), alone.recorder.Frames.begin() + 1, alone.recorder.Frames.end());
+  EXPECT_EQ(withBackup.recorder.Frames, expected);
+  EXPECT_EQ(withBackup.feedback.LastText(), "Устройство запрограммированно\nКопия устройства сохранена: " + written);
+  EXPECT_EQ(withBackup.device.Memory(), alone.device.Memory());
+  Configuration kept;
+  ASSERT_TRUE(OpenSettingsFile(kept, defaults, written, withBackup.feedback));
+
+  // A backup that cannot be kept: nothing is written, and the message says why.
+  backup.BackupFolder = dir.Write("plain", "x") + "/Backups";
+  const CommandRun refused(backup);
+  EXPECT_EQ(refused.result, 1);
+  EXPECT_EQ(refused.feedback.LastText().rfind("Копия устройства не сохранена: ", 0), 0u) << refused.feedback.LastText();
+  EXPECT_NE(refused.feedback.LastText().find("\nПрограммирование не начато."), std::string::npos);
+  for (const auto& frame : refused.recorder.Frames) EXPECT_NE(frame[3], kCmdWriteEeprom);
 }
 
 TEST(ProgramReadTest, ButtonCommandsCloseThePortInEveryCase) {

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps every message the core shows instead of asking anyone; answers from a queue.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class RecordingFeedback : public Feedback {
   // Given to questions in order; when empty, the box's first button (Yes, or Ok).
   std::deque<MessageAnswer> Answers;
   int ProgressMax = 0, Progress = 0, KeepAliveCalls = 0;
+  std::function<void(int)> DuringProgress;  // sees every position the bar is set to
 
   MessageAnswer Message(const std::string& text, const std::string& caption, MessageIcon icon,
                         MessageButtons buttons) override {
@@ -32,7 +34,10 @@ class RecordingFeedback : public Feedback {
     return a;
   }
   void SetProgressMax(int max) override { ProgressMax = max; }
-  void SetProgress(int position) override { Progress = position; }
+  void SetProgress(int position) override {
+    Progress = position;
+    if (DuringProgress) DuringProgress(position);
+  }
   void KeepAlive() override { ++KeepAliveCalls; }
 
   std::string LastText() const { return Messages.empty() ? std::string() : Messages.back().Text; }
