@@ -10,6 +10,7 @@ namespace zv {
 namespace {
 
 const char* const kSettingsName = "zuzavizar.conf";
+const char* const kBackupsFolder = "Backups";
 
 AppPaths FromFolders(const ProgramFolders& folders) {
   return {FromLocalPath(folders.ExecutableDir), FromLocalPath(folders.DefaultsPath),
@@ -27,6 +28,10 @@ AppPaths PathsForExecutableDir(const QString& executableDir) {
 
 AppPaths PathsBesideExecutable() {
   return PathsForExecutableDir(QCoreApplication::applicationDirPath());
+}
+
+QString BackupsFolder(const AppPaths& paths) {
+  return QDir(paths.DataDir).filePath(QLatin1String(kBackupsFolder));
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -11,7 +11,7 @@ struct AppPaths {
   QString DefaultsPath;    // the defaults file the program checks, reads and writes
   QString DataDir;         // the folder that holds "Settings", "Capture" and "Firmware"
   bool Installed = false;
-  QString SettingsPath;    // the program's own per-user settings (the recent files)
+  QString SettingsPath;    // the program's own per-user settings (recent files, the programming ticks)
 };
 
 // The paths of a program whose executable lies in `executableDir`; for an installed program
@@ -20,6 +20,9 @@ AppPaths PathsForExecutableDir(const QString& executableDir);
 AppPaths PathsBesideExecutable();
 // The portable layout in `folder` (tests).
 AppPaths PathsIn(const QString& folder);
+
+// "Backups" beside "Settings": the copies of devices kept before programming and after reading.
+QString BackupsFolder(const AppPaths& paths);
 
 // A path as the core's file routines take it (the file system's encoding).
 std::string LocalPath(const QString& path);

@@ -146,7 +146,7 @@ void TForm1::BuildPages() {
   TabSheet10 = new VoicePage(context_);
   TabSheet11 = new IndicationPage(context_);
   TabSheet9 = new RemoteControlPage(context_);
-  TabSheet7 = new ProgrammingPage(context_);
+  TabSheet7 = new ProgrammingPage(context_, paths_, [this]() -> FileChooser& { return Chooser(); });
   // In tab order.
   pages_ = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
             TabSheet8, TabSheet10, TabSheet11, TabSheet9, TabSheet7};

@@ -1,6 +1,12 @@
 #include "app/programming_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <ctime>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -13,13 +19,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/app_paths.h"
+#include "app/compare_dialog.h"
+#include "app/file_chooser.h"
 #include "editor/device_run.h"
 #include "editor/qt_text.h"
 #include "link/com_port.h"
 #include "link/device_commands.h"
+#include "link/compare_device.h"
 #include "link/device_protocol.h"
 #include "model/file_menu.h"
 #include "model/page_texts.h"
+#include "model/device_backups.h"
+#include "model/difference_rows.h"
 #include "model/text_1251.h"
 
 namespace zv {
@@ -35,10 +47,30 @@ QLineEdit* HiddenNumber(QWidget* parent, const char* name, const char* value) {
 // The device byte of a hidden number field: its low 8 bits.
 uint8_t GainByte(const QLineEdit* edit) { return uint8_t(edit->text().toUInt()); }
 
+// On the role the widget paints its background from: Window for the lamp, Button for the
+// check box.
+void SetBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(widget->backgroundRole(), colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// The lamp's "off" colour and the switch's normal colour come from the system palette.
+QColor LampOff() { return QApplication::palette().color(QPalette::Active, QPalette::Window); }
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+const QColor kSwitchHeld(128, 128, 128);
+const QColor kCtsOn(255, 0, 0);
+
 }  // namespace
 
-ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
-    : EditorPage(context, "TabSheet7", "Программирование", parent) {
+ProgrammingPage::ProgrammingPage(EditorContext& context, const AppPaths& paths,
+                                 std::function<FileChooser&()> chooser, QWidget* parent)
+    : EditorPage(context, "TabSheet7", "Программирование", parent),
+      backupFolder_(LocalPath(BackupsFolder(paths))),
+      settings_(std::make_unique<QSettings>(paths.SettingsPath, QSettings::IniFormat)),
+      chooser_(std::move(chooser)),
+      listFolder_(paths.DataDir) {
 
   // Left: port, speed, password and the device operations.
   GroupBox5 = Named(new QGroupBox(U("Настройки"), this), "GroupBox5");
@@ -53,6 +85,11 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   Button13->setEnabled(false);
   Button1 = Named(new QPushButton(U("Загрузить"), GroupBox5), "Button1");
   Button3 = Named(new QPushButton(U("Считать"), GroupBox5), "Button3");
+  CompareButton = Named(new QPushButton(U("Сравнить"), GroupBox5), "CompareButton");
+  VerifyBox = Named(new QCheckBox(U("Проверять запись"), GroupBox5), "VerifyBox");
+  BackupBox = Named(new QCheckBox(U("Сохранять копию устройства"), GroupBox5), "BackupBox");
+  BindRememberedTick(VerifyBox, "Programming/VerifyWrite");
+  BindRememberedTick(BackupBox, "Programming/KeepDeviceCopy");
   pBar = Named(new QProgressBar(GroupBox5), "pBar");
   pBar->setRange(0, 100);
   pBar->setValue(0);
@@ -76,6 +113,9 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   left->addWidget(Button13);
   left->addWidget(Button1);
   left->addWidget(Button3);
+  left->addWidget(CompareButton);
+  left->addWidget(VerifyBox);
+  left->addWidget(BackupBox);
   left->addWidget(pBar);
   left->addWidget(Button9);
   left->addWidget(Label27);
@@ -119,6 +159,19 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   courier.setFixedPitch(true);
   Memo2->setFont(courier);
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The memo shows only what the port sends; typed keys go to the port (eventFilter). Nothing
+  // is typed into it, so it needs no undo history (which would keep a copy of every insert),
+  // and its oldest lines go once it holds kMemo2MaxLines.
+  Memo2->setReadOnly(true);
+  Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo2->setUndoRedoEnabled(false);
+  Memo2->setMaximumBlockCount(kMemo2MaxLines);
+  Memo2->installEventFilter(this);
+  Memo2->setContextMenuPolicy(Qt::CustomContextMenu);  // the terminal's menu, not Qt's own
+  connect(Memo2, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { emit TerminalMenuRequested(Memo2->mapToGlobal(pos)); });
+  SetBackground(Panel7, LampOff());
+  connect(CheckBox48, &QCheckBox::toggled, this, &ProgrammingPage::TerminalSwitched);
 
   auto* page = new QHBoxLayout(this);
   page->addWidget(GroupBox5);
@@ -129,7 +182,18 @@ ProgrammingPage::ProgrammingPage(EditorContext& context, QWidget* parent)
   connect(ComboBox24, &QComboBox::currentIndexChanged, this, &ProgrammingPage::ComboBox24Change);
   connect(Button1, &QPushButton::clicked, this, &ProgrammingPage::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &ProgrammingPage::Button3Click);
+  connect(CompareButton, &QPushButton::clicked, this, &ProgrammingPage::CompareClick);
   connect(Button9, &QPushButton::clicked, this, &ProgrammingPage::Button9Click);
+}
+
+ProgrammingPage::~ProgrammingPage() = default;
+
+void ProgrammingPage::BindRememberedTick(QCheckBox* box, const char* key) {
+  box->setChecked(settings_->value(QLatin1String(key), true).toBool());
+  connect(box, &QCheckBox::clicked, this, [this, key](bool checked) {
+    settings_->setValue(QLatin1String(key), checked);
+    settings_->sync();
+  });
 }
 
 void ProgrammingPage::FillPortLists() {
@@ -154,6 +218,47 @@ void ProgrammingPage::Hidden() {
 
 void ProgrammingPage::SetTerminalCaption(const QString& caption) { GroupBox6->setTitle(caption); }
 
+void ProgrammingPage::SwitchTerminal(bool on) { CheckBox48->setChecked(on); }
+
+void ProgrammingPage::ShowTerminalHeld(bool held) { SetBackground(CheckBox48, held ? kSwitchHeld : ButtonFace()); }
+
+void ProgrammingPage::ShowLineLamp(bool cts) { SetBackground(Panel7, cts ? kCtsOn : LampOff()); }
+
+void ProgrammingPage::EnableDeviceControls(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{ComboBox22, Button1, Button3, CompareButton, Button9})
+    w->setEnabled(enabled);
+}
+
+void ProgrammingPage::AppendTerminalText(const QString& text) {
+  QTextCursor cursor = Memo2->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+  Memo2->setTextCursor(cursor);
+  Memo2->ensureCursorVisible();
+}
+
+void ProgrammingPage::ClearTerminalText() { Memo2->clear(); }
+
+QStringList ProgrammingPage::TerminalLines() const {
+  QStringList lines;
+  for (QTextBlock block = Memo2->document()->begin(); block.isValid(); block = block.next())
+    lines << block.text();
+  return lines;
+}
+
+bool ProgrammingPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo2 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Copying out of the memo stays possible; every other typed character is the port's.
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) return false;
+    if (!key->text().isEmpty()) {
+      emit TerminalKeyTyped(key->text());
+      return true;
+    }
+  }
+  return EditorPage::eventFilter(watched, event);
+}
+
 void ProgrammingPage::CloseTerminal() { CheckBox48->setChecked(false); }
 
 void ProgrammingPage::ShowDeviceVersion() {
@@ -174,6 +279,11 @@ void ProgrammingPage::Button1Click() {
   ProgramOptions options;
   options.Gains = Gains();
   options.UpdateTitle = [this] { emit TitleChanged(); };
+  options.Verify = VerifyBox->isChecked();
+  if (BackupBox->isChecked()) {
+    options.BackupFolder = backupFolder_;
+    options.Defaults = &context_.Defaults;
+  }
   DeviceRunGuard run(context_.DeviceRuns);
   ProgramDeviceCommand(*context_.Port, Password(), context_.Config, options);
 }
@@ -190,6 +300,25 @@ void ProgrammingPage::Button3Click() {
     return;
   ShowGains(gains);
   emit ConfigurationReplaced();
+  if (BackupBox->isChecked()) KeepReadCopy();
+}
+
+void ProgrammingPage::KeepReadCopy() {
+  std::string error;
+  if (SaveDeviceBackup(Config(), backupFolder_, std::time(nullptr), error).empty())
+    context_.Messages.Warning("Копия считанных настроек не сохранена: " + error);
+}
+
+void ProgrammingPage::CompareClick() {
+  ComparedSides sides;
+  {
+    DeviceRunGuard run(context_.DeviceRuns);
+    // A failed read has said why; no list is shown.
+    if (ReadForComparison(*context_.Port, Password(), Config(), context_.Defaults, sides) != 0) return;
+  }
+  if (!compareDialog_) compareDialog_ = new CompareDialog(chooser_, listFolder_, context_.Messages, this);
+  compareDialog_->ShowRows(DifferenceRows(sides.Editor, sides.Device));
+  compareDialog_->open();
 }
 
 void ProgrammingPage::Button9Click() {

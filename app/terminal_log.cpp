@@ -3,9 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextBlock>
 
 #include "app/app_paths.h"
 #include "app/file_chooser.h"
@@ -55,17 +53,15 @@ TerminalLog::TerminalLog(ProgrammingPage& page, TerminalView& terminal, EditorCo
                                                        kCaptureFolderName))),
       ownTime_(time ? nullptr : std::make_unique<LocaleTime>()),
       capture_(time ? *time : *ownTime_) {
-  // The memo's popup is this menu, not Qt's own.
-  page_.Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(page_.Memo2, &QWidget::customContextMenuRequested, this,
-          &TerminalLog::Memo2ContextPopup);
+  // The memo's popup is this menu.
+  connect(&page_, &ProgrammingPage::TerminalMenuRequested, this, &TerminalLog::Memo2ContextPopup);
   connect(&terminal, &TerminalView::Received, this, &TerminalLog::CaptureReceived);
   connect(&terminal, &TerminalView::CtsChanged, this, &TerminalLog::CaptureCts);
 }
 
 TerminalLog::~TerminalLog() = default;
 
-void TerminalLog::Memo2ContextPopup(const QPoint& pos) {
+void TerminalLog::Memo2ContextPopup(const QPoint& globalPos) {
   auto item = [this](const char* caption, void (TerminalLog::*handler)()) {
     return PopupItem{U(caption), [this, handler] { (this->*handler)(); }};
   };
@@ -76,10 +72,10 @@ void TerminalLog::Memo2ContextPopup(const QPoint& pos) {
                               : item("Включить запись", &TerminalLog::StartCapture));
   if (context_.Port->TerminalOpen())
     items.push_back(item("Режим AT комманд", &TerminalLog::AtCommandMode));
-  ShowPopupMenu(context_.DestMenu, items, page_.Memo2->mapToGlobal(pos));
+  ShowPopupMenu(context_.DestMenu, items, globalPos);
 }
 
-void TerminalLog::ClearTerminal() { page_.Memo2->clear(); }
+void TerminalLog::ClearTerminal() { page_.ClearTerminalText(); }
 
 void TerminalLog::SaveTerminalAs() {
   const QString path = ChooseCaptureName();
@@ -87,8 +83,7 @@ void TerminalLog::SaveTerminalAs() {
   if (path.isEmpty() || !MayReplace(path, context_.Messages)) return;
   // The memo's lines; the break after the last one ends it and opens no further line.
   std::vector<std::string> lines;
-  for (QTextBlock block = page_.Memo2->document()->begin(); block.isValid(); block = block.next())
-    lines.push_back(Utf8ToCp1251(block.text().toStdString()));
+  for (const QString& line : page_.TerminalLines()) lines.push_back(Utf8ToCp1251(line.toStdString()));
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string error;
   if (!SaveTerminalText(LocalPath(path), lines, error)) context_.Messages.Error(error);

@@ -39,7 +39,7 @@ class TerminalLog : public QObject {
 
   // Empties DestMenu and fills it with this memo's items, then shows it at `pos` (Memo2's
   // coordinates).
-  void Memo2ContextPopup(const QPoint& pos);
+  void Memo2ContextPopup(const QPoint& globalPos);
 
   void ClearTerminal();    // "Очистить"
   void SaveTerminalAs();   // "Сохранить как..."

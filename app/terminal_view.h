@@ -18,10 +18,6 @@ class TerminalView : public QObject {
   Q_OBJECT
 
  public:
-  // Memo2 keeps the most recent lines only, so that hours of modem output take bounded memory;
-  // a capture file keeps everything.
-  static constexpr int kMemo2MaxLines = 5000;
-
   // `loaderItem` is the menu item "Загрузчик" (N6), unavailable while the terminal holds the
   // port.
   TerminalView(ProgrammingPage& page, ComPort& port, QAction* loaderItem);
@@ -47,11 +43,7 @@ class TerminalView : public QObject {
   // Window thread: Panel7 red while CTS is on.
   void ShowCts(bool cts);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void SetDeviceControlsEnabled(bool enabled);
   void StopTerminal();
 
   ProgrammingPage& page_;

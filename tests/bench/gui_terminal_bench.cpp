@@ -38,6 +38,7 @@
 #include "sim/sim_device.h"
 #include "support/gui_session.h"
 #include "support/sim_line.h"
+#include "support/gui_user.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ struct Terminal {
     chooser.Answer = capturePath;
     form->Log().StartCapture();
     if (!form->Log().CaptureOn()) Fail("the capture did not start");
-    form->TabSheet7->CheckBox48->click();
+    zv::test::Find<QCheckBox>(form->TabSheet7, "CheckBox48")->click();
     if (!form->Port().TerminalOpen()) Fail("terminal mode did not start");
     QObject::connect(&form->Terminal(), &zv::TerminalView::Received,
                      [this](const QByteArray& bytes) { received += size_t(bytes.size()); });
@@ -170,7 +171,7 @@ void Speed(size_t burstBytes, uint32_t baud) {
     const double seconds = double(clock.elapsed()) / 1000.0;
     const qint64 stall = probe.LongestGapMs();
 
-    const bool memoRight = terminal.form->TabSheet7->Memo2->toPlainText() == Shown(burst);
+    const bool memoRight = zv::test::Find<QPlainTextEdit>(terminal.form->TabSheet7, "Memo2")->toPlainText() == Shown(burst);
     const std::string captured = terminal.Captured();
     std::printf("speed at %u baud, burst of %zu bytes with a capture on:\n", baud, burst.size());
     std::printf("  shown    %zu of %zu bytes (memo text %s)\n", terminal.received, burst.size(),
@@ -180,7 +181,7 @@ void Speed(size_t burstBytes, uint32_t baud) {
     std::printf("  longest event-loop stall %lld ms (target <= 50)\n", static_cast<long long>(stall));
     std::printf("  all shown after %.2f s, wire time %.2f s: ratio %.3f\n", seconds, wire,
                 seconds / wire);
-    terminal.form->TabSheet7->CheckBox48->click();
+    zv::test::Find<QCheckBox>(terminal.form->TabSheet7, "CheckBox48")->click();
   }
   stop = true;
   serving.join();
@@ -190,9 +191,10 @@ void Memory(const char* title, bool asShipped, int rounds, size_t roundBytes) {
   zv::test::SimLine line;
   Terminal terminal(&line.Port);
   zv::ProgrammingPage& page = *terminal.form->TabSheet7;
+  auto* memo = zv::test::Find<QPlainTextEdit>(&page, "Memo2");
   if (!asShipped) {
-    page.Memo2->setMaximumBlockCount(0);
-    page.Memo2->setUndoRedoEnabled(true);
+    memo->setMaximumBlockCount(0);
+    memo->setUndoRedoEnabled(true);
   }
   auto inAtMode = [&] {
     std::lock_guard<std::mutex> lock(line.Port.DeviceLock());
@@ -214,14 +216,14 @@ void Memory(const char* title, bool asShipped, int rounds, size_t roundBytes) {
     const double nowResident = ResidentMb(), nowHeap = HeapInUseMb();
     std::printf("  after %5.2f MB received: memo %5d lines, resident %7.1f MB (%+7.2f MB per MB), "
                 "heap in use %7.1f MB (%+7.2f MB per MB)\n",
-                double(terminal.received) / (1 << 20), page.Memo2->blockCount(), nowResident,
+                double(terminal.received) / (1 << 20), memo->blockCount(), nowResident,
                 (nowResident - resident) / mb, nowHeap, (nowHeap - heap) / mb);
     resident = nowResident;
     heap = nowHeap;
   }
   const std::string captured = terminal.Captured();
   std::printf("  captured %zu of %zu bytes\n", captured.size(), terminal.received);
-  page.CheckBox48->click();
+  zv::test::Find<QCheckBox>(&page, "CheckBox48")->click();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "editor/relays_page.h"
 #include "editor/voice_page.h"
 #include "support/gui_session.h"
+#include "support/gui_user.h"
 
 using zv::MessageAnswer;
 
@@ -76,7 +77,7 @@ class MainWindowTest : public QObject {
 
   void closeBoxAsksNothingAndEndsTheProgram() {
     form_->show();
-    form_->TabSheet7->CheckBox48->setChecked(true);
+    zv::test::Find<QCheckBox>(form_->TabSheet7, "CheckBox48")->setChecked(true);
     // A non-modal dialog left open does not keep the program alive.
     auto* smsEditor = form_->findChild<QDialog*>(QStringLiteral("Form7"));
     QVERIFY(smsEditor);
@@ -94,7 +95,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!loopEndedByGuard);
     QVERIFY(!form_->isVisible());
     QVERIFY(recorder_->Messages.empty());
-    QVERIFY(!form_->TabSheet7->CheckBox48->isChecked());
+    QVERIFY(!zv::test::Find<QCheckBox>(form_->TabSheet7, "CheckBox48")->isChecked());
   }
 
   // --- Size ---
@@ -164,9 +165,9 @@ class MainWindowTest : public QObject {
   void versionHidesAgainAfterNew() {
     form_->Config().DeviceSoftwareVersion = {3, 12};
     form_->ShowDeviceVersion();
-    QVERIFY(!form_->TabSheet7->Label27->isHidden());
+    QVERIFY(!zv::test::Find<QLabel>(form_->TabSheet7, "Label27")->isHidden());
     form_->N3Click();
-    QVERIFY(form_->TabSheet7->Label27->isHidden());
+    QVERIFY(zv::test::Find<QLabel>(form_->TabSheet7, "Label27")->isHidden());
   }
 
   // --- Reaction preview ---
@@ -343,7 +344,7 @@ class MainWindowTest : public QObject {
   }
 
   void terminalIsReopenedWhenTheProgrammingPageReturns() {
-    QCheckBox* terminal = form_->TabSheet7->CheckBox48;
+    QCheckBox* terminal = zv::test::Find<QCheckBox>(form_->TabSheet7, "CheckBox48");
     form_->PageControl1->setCurrentWidget(form_->TabSheet7);
     terminal->setChecked(true);
     form_->PageControl1->setCurrentWidget(form_->TabSheet1);

@@ -33,6 +33,7 @@
 #include "support/gui_session.h"
 #include "support/simulated_window.h"
 #include "support/widget_pixels.h"
+#include "support/gui_user.h"
 
 namespace {
 
@@ -108,12 +109,12 @@ class ProgrammingPageTest : public QObject {
     form_ = &window_->Form();
     page_ = form_->TabSheet7;
     recorder_->Look = [this] {
-      return Moment{page_->pBar->value(), page_->pBar->maximum(), form_->PageControl1->isEnabled(),
+      return Moment{zv::test::Find<QProgressBar>(page_, "pBar")->value(), zv::test::Find<QProgressBar>(page_, "pBar")->maximum(), form_->PageControl1->isEnabled(),
                     EnabledCount(MenuItems(*form_)), form_->isVisible()};
     };
     form_->show();
     form_->PageControl1->setCurrentWidget(page_);
-    page_->Edit10->setText(QString::fromLatin1(kPassword));
+    zv::test::Find<QLineEdit>(page_, "Edit10")->setText(QString::fromLatin1(kPassword));
   }
 
   void cleanup() {
@@ -125,11 +126,11 @@ class ProgrammingPageTest : public QObject {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
     c.General.Params(zv::param::VoiceRepeatTable + 2) = 25;  // the third repeat choice
-    page_->Edit21->setText(QStringLiteral("7"));
-    page_->Edit24->setText(QStringLiteral("25"));
+    zv::test::Find<QLineEdit>(page_, "Edit21")->setText(QStringLiteral("7"));
+    zv::test::Find<QLineEdit>(page_, "Edit24")->setText(QStringLiteral("25"));
 
     const QString before = StampNow();
-    Click(page_->Button1);
+    Click(zv::test::Find<QPushButton>(page_, "Button1"));
     const QString after = StampNow();
     ExpectOnlySuccess("Устройство запрограммированно");
     QVERIFY(device_->MemoryChanged());
@@ -139,9 +140,9 @@ class ProgrammingPageTest : public QObject {
 
     // Back to the defaults in the editor; reading brings the device's configuration.
     form_->N3Click();
-    page_->Edit21->setText(QStringLiteral("0"));
-    page_->Edit24->setText(QStringLiteral("30"));
-    QVERIFY(page_->Label27->isHidden());
+    zv::test::Find<QLineEdit>(page_, "Edit21")->setText(QStringLiteral("0"));
+    zv::test::Find<QLineEdit>(page_, "Edit24")->setText(QStringLiteral("30"));
+    QVERIFY(zv::test::Find<QLabel>(page_, "Label27")->isHidden());
     QComboBox* repeats = form_->findChild<QComboBox*>(QStringLiteral("ComboBox8"));
     QVERIFY(repeats);
     QCOMPARE(repeats->count(), 8);
@@ -150,16 +151,16 @@ class ProgrammingPageTest : public QObject {
     recorder_->Messages.clear();
     recorder_->AtMessage.clear();
 
-    Click(page_->Button3);
+    Click(zv::test::Find<QPushButton>(page_, "Button3"));
     ExpectOnlySuccess("Настройки считаны");
     QCOMPARE(c.OwnNumber, std::string("+79001112233"));
     QCOMPARE(QString::fromStdString(c.ConfigStamp), stamp);
     QCOMPARE(form_->windowTitle(), Caption(U("Read ( ") + stamp + U(" )")));
-    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
-    QCOMPARE(page_->Edit24->text(), QStringLiteral("25"));
+    QCOMPARE(zv::test::Find<QLineEdit>(page_, "Edit21")->text(), QStringLiteral("7"));
+    QCOMPARE(zv::test::Find<QLineEdit>(page_, "Edit24")->text(), QStringLiteral("25"));
     // The pages were shown again, the device version with them.
-    QVERIFY(!page_->Label27->isHidden());
-    QCOMPARE(page_->Label27->text(), U("Версия ПО: v. 5.6"));
+    QVERIFY(!zv::test::Find<QLabel>(page_, "Label27")->isHidden());
+    QCOMPARE(zv::test::Find<QLabel>(page_, "Label27")->text(), U("Версия ПО: v. 5.6"));
     QCOMPARE(repeats->itemText(2), QStringLiteral("2: 25"));
     QCOMPARE(repeats->currentIndex(), 0);
   }
@@ -185,14 +186,14 @@ class ProgrammingPageTest : public QObject {
     if (portMissing)
       port_->NextOpenResult = zv::PortOpenResult::CannotOpen;
     else
-      page_->Edit10->setText(QStringLiteral("9999"));
+      zv::test::Find<QLineEdit>(page_, "Edit10")->setText(QStringLiteral("9999"));
     auto& c = form_->Config();
     c.OwnNumber = "keep";
     c.CurrentFileName = "/work/object.dat";
     form_->UpdateTitle();
     const auto memory = device_->Memory();
 
-    Click(program ? page_->Button1 : page_->Button3);
+    Click(program ? zv::test::Find<QPushButton>(page_, "Button1") : zv::test::Find<QPushButton>(page_, "Button3"));
     QCOMPARE(recorder_->Messages.size(), size_t(1));
     QVERIFY2(QString::fromStdString(recorder_->LastText()).startsWith(message),
              recorder_->LastText().c_str());
@@ -203,7 +204,7 @@ class ProgrammingPageTest : public QObject {
     QCOMPARE(recorder_->AtMessage[0].MenuItemsEnabled, 0);
     QVERIFY(form_->PageControl1->isEnabled());
     QCOMPARE(EnabledCount(MenuItems(*form_)), int(MenuItems(*form_).size()));
-    QCOMPARE(page_->pBar->value(), 0);
+    QCOMPARE(zv::test::Find<QProgressBar>(page_, "pBar")->value(), 0);
     QCOMPARE(c.OwnNumber, std::string("keep"));
     QVERIFY(c.ConfigStamp.empty());
     QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("object.dat")));
@@ -217,7 +218,7 @@ class ProgrammingPageTest : public QObject {
     device_->Faults.Command = zv::kCmdWriteEeprom;
     device_->Faults.LoseAnswers = 1000;
 
-    Click(page_->Button1);
+    Click(zv::test::Find<QPushButton>(page_, "Button1"));
     ExpectNoLink();
     QCOMPARE(c.OwnNumber, std::string("keep"));
     QVERIFY(c.ConfigStamp.empty());
@@ -249,8 +250,8 @@ class ProgrammingPageTest : public QObject {
   void brokenReadKeepsTheConfiguration() {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
-    Click(page_->Button1);
-    QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+    Click(zv::test::Find<QPushButton>(page_, "Button1"));
+    QCOMPARE(FirstLine(recorder_->LastText()), std::string("Устройство запрограммированно"));
     form_->N3Click();
     recorder_->Messages.clear();
     recorder_->AtMessage.clear();
@@ -259,22 +260,22 @@ class ProgrammingPageTest : public QObject {
     // An edit as a page stores it, and a field that a good read would overwrite.
     c.OwnNumber = "+7111";
     form_->RefreshPages();
-    page_->Edit21->setText(QStringLiteral("7"));
+    zv::test::Find<QLineEdit>(page_, "Edit21")->setText(QStringLiteral("7"));
     const QString title = form_->windowTitle();
     const std::string before = FileBytes(c);
     QSignalSpy refills(page_, &zv::ProgrammingPage::ConfigurationReplaced);
 
     // Access, address table and device information pass; two chunks of the image arrive.
     device_->Faults.DeadAfterFrames = device_->FramesAnswered + 5;
-    Click(page_->Button3);
+    Click(zv::test::Find<QPushButton>(page_, "Button3"));
     ExpectNoLink();
     QVERIFY(recorder_->Peak > 0);
     QVERIFY(recorder_->Peak < recorder_->AtMessage.back().Maximum);
     QCOMPARE(c.OwnNumber, std::string("+7111"));
-    QCOMPARE(page_->Edit21->text(), QStringLiteral("7"));
+    QCOMPARE(zv::test::Find<QLineEdit>(page_, "Edit21")->text(), QStringLiteral("7"));
     QCOMPARE(refills.count(), 0);  // the pages keep what they show
     QCOMPARE(form_->windowTitle(), title);
-    QVERIFY(page_->Label27->isHidden());  // nothing learnt from the device is kept
+    QVERIFY(zv::test::Find<QLabel>(page_, "Label27")->isHidden());  // nothing learnt from the device is kept
     QVERIFY(FileBytes(c) == before);
   }
 
@@ -294,8 +295,9 @@ class ProgrammingPageTest : public QObject {
     if (lineDies) device_->Faults.DeadAfterFrames = 1;  // after access
     std::vector<Moment> during;
     recorder_->DuringRun = [&](int) { during.push_back(recorder_->Look()); };
-    Click(button == 1 ? page_->Button1 : button == 3 ? page_->Button3 : page_->Button9);
-    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    Click(zv::test::Find<QPushButton>(page_, button == 1 ? "Button1" : button == 3 ? "Button3" : "Button9"));
+    // A programming whose copy of the device cannot be read says so after the read's message.
+    QCOMPARE(recorder_->Messages.size(), size_t(button == 1 && lineDies ? 2 : 1));
     QCOMPARE(recorder_->Messages[0].Caption, std::string(lineDies ? "Ошибка" : ""));
     QVERIFY(!recorder_->AtMessage[0].PagesEnabled);
     QCOMPARE(recorder_->AtMessage[0].MenuItemsEnabled, 0);
@@ -328,7 +330,7 @@ class ProgrammingPageTest : public QObject {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";
     if (!program) {  // something to read, different from what the editor holds
-      Click(page_->Button1);
+      Click(zv::test::Find<QPushButton>(page_, "Button1"));
       c.OwnNumber = "unsaved";
       recorder_->Messages.clear();
       recorder_->AtMessage.clear();
@@ -347,7 +349,7 @@ class ProgrammingPageTest : public QObject {
     recorder_->Messages.clear();
     recorder_->AtMessage.clear();
 
-    QTimer::singleShot(0, form_, [&] { Click(program ? page_->Button1 : page_->Button3); });
+    QTimer::singleShot(0, form_, [&] { Click(zv::test::Find<QPushButton>(page_, program ? "Button1" : "Button3")); });
     QTimer neverEnded;
     neverEnded.setSingleShot(true);
     connect(&neverEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
@@ -359,14 +361,15 @@ class ProgrammingPageTest : public QObject {
     QVERIFY(recorder_->AtMessage.back().WindowVisible);  // the run's own message
     QVERIFY(!form_->isVisible());
     QVERIFY(!port_->IsOpen());
-    QCOMPARE(recorder_->Messages.size(), size_t(1));
+    // A programming breaks off in the read of its copy of the device, which says so.
+    QCOMPARE(recorder_->Messages.size(), size_t(program && lineDies ? 2 : 1));
     if (lineDies) {
-      QCOMPARE(recorder_->LastText(), std::string(kNoLink));
-      zv::Configuration expected = before;  // programming learns the device's version first
-      if (program) expected.DeviceSoftwareVersion = c.DeviceSoftwareVersion;
-      QVERIFY(FileBytes(c) == FileBytes(expected));
+      QCOMPARE(recorder_->Messages[0].Text, std::string(kNoLink));
+      if (program)
+        QCOMPARE(recorder_->LastText(), std::string("Копия устройства не считана: программирование не начато."));
+      QVERIFY(FileBytes(c) == FileBytes(before));
     } else if (program) {
-      QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+      QCOMPARE(FirstLine(recorder_->LastText()), std::string("Устройство запрограммированно"));
       QVERIFY(!c.ConfigStamp.empty());
     } else {
       QCOMPARE(recorder_->LastText(), std::string("Настройки считаны"));
@@ -376,9 +379,9 @@ class ProgrammingPageTest : public QObject {
 
   // The empty progress bar reads as a trough, not as one more input field like the password's.
   void emptyBarIsNotAnInputField() {
-    QCOMPARE(page_->pBar->value(), 0);
-    const QColor bar = zv::test::DominantColour(page_->pBar);
-    const QColor field = zv::test::DominantColour(page_->Edit10);
+    QCOMPARE(zv::test::Find<QProgressBar>(page_, "pBar")->value(), 0);
+    const QColor bar = zv::test::DominantColour(zv::test::Find<QProgressBar>(page_, "pBar"));
+    const QColor field = zv::test::DominantColour(zv::test::Find<QLineEdit>(page_, "Edit10"));
     QVERIFY2(bar.lightness() + 16 < field.lightness(),
              qPrintable(bar.name() + QStringLiteral(" vs ") + field.name()));
   }
@@ -414,21 +417,30 @@ class ProgrammingPageTest : public QObject {
     return bytes;
   }
 
+  static std::string FirstLine(const std::string& text) {
+    const size_t end = text.find('\n');
+    if (end != std::string::npos && text.rfind("Копия устройства сохранена: ", end + 1) != end + 1)
+      return text;  // a second line that names no copy fails the comparison
+    return text.substr(0, end);
+  }
+
   static QString StampNow() {
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
   }
 
   // One message, the run's own: it came with a full bar while the pages were locked; after it
   // the bar is empty again and the pages are free.
+  // A programming names on a second line the copy of the device kept before it ("Сохранять
+  // копию устройства" is on by default).
   void ExpectOnlySuccess(const char* text) {
     QCOMPARE(recorder_->Messages.size(), size_t(1));
-    QCOMPARE(recorder_->LastText(), std::string(text));
+    QCOMPARE(FirstLine(recorder_->LastText()), std::string(text));
     QCOMPARE(recorder_->Messages[0].Caption, std::string());
     const Moment& m = recorder_->AtMessage[0];
     QVERIFY(m.Maximum > 0);
     QCOMPARE(m.Value, m.Maximum);
     QVERIFY(!m.PagesEnabled);
-    QCOMPARE(page_->pBar->value(), 0);
+    QCOMPARE(zv::test::Find<QProgressBar>(page_, "pBar")->value(), 0);
     QVERIFY(form_->PageControl1->isEnabled());
   }
 
@@ -436,7 +448,7 @@ class ProgrammingPageTest : public QObject {
     QCOMPARE(recorder_->LastText(), std::string(kNoLink));
     QCOMPARE(recorder_->Messages.back().Caption, std::string("Ошибка"));
     QVERIFY(!recorder_->AtMessage.back().PagesEnabled);
-    QCOMPARE(page_->pBar->value(), 0);
+    QCOMPARE(zv::test::Find<QProgressBar>(page_, "pBar")->value(), 0);
     QVERIFY(form_->PageControl1->isEnabled());
   }
 

@@ -3,6 +3,7 @@
 // file), switching the device to its modem, failures that are reported instead of silent, and
 // the memo that keeps only the recent lines. A scripted chooser answers the file dialogs; the
 // real choice dialog is answered by clicking its buttons.
+#include <QFrame>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include "loader/capture_choice_dialog.h"
 #include "support/gui_session.h"
 #include "support/sim_line.h"
+#include "support/gui_user.h"
 
 using zv::MessageAnswer;
 using zv::test::ScriptedChooser;
@@ -107,25 +109,25 @@ class TerminalCaptureTest : public QObject {
   void thePopupOffersWhatTheTerminalStateAllows() {
     QCOMPARE(folder_, QDir(form_->Paths().ApplicationDir).filePath(QStringLiteral("Capture")));
     QVERIFY(QFileInfo(folder_).isDir());
-    QCOMPARE(page_->Memo2->contextMenuPolicy(), Qt::CustomContextMenu);  // not Qt's own menu
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->contextMenuPolicy(), Qt::CustomContextMenu);  // not Qt's own menu
     const QStringList off = {U("Очистить"), QStringLiteral("-"), U("Сохранить как..."),
                              U("Включить запись")};
     QCOMPARE(PopupItems(), off);
     // Without the terminal's port the device is never told anything.
     QCOMPARE(simPort_->Opens, 0);
 
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QCOMPARE(PopupItems(), off + QStringList{U("Режим AT комманд")});
     Choose("Режим AT комманд");
-    QTRY_COMPARE(Lamp(page_->Panel7), kCtsOn);
+    QTRY_COMPARE(Lamp(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     QVERIFY(DeviceInAtMode());
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
-    QTRY_COMPARE(page_->Memo2->toPlainText(), kAtExchangeShown);
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
+    QTRY_COMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), kAtExchangeShown);
 
     Choose("Очистить");
-    QVERIFY(page_->Memo2->toPlainText().isEmpty());
-    page_->CheckBox48->click();
+    QVERIFY(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText().isEmpty());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QCOMPARE(PopupItems(), off);
     QVERIFY(recorder_->Messages.empty());
   }
@@ -141,12 +143,12 @@ class TerminalCaptureTest : public QObject {
              int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
     QCOMPARE(PopupItems().at(3), U("Остановить запись"));
 
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     Choose("Режим AT комманд");
-    QTRY_COMPARE(Lamp(page_->Panel7), kCtsOn);
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
-    QTRY_COMPARE(page_->Memo2->toPlainText(), kAtExchangeShown);
+    QTRY_COMPARE(Lamp(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
+    QTRY_COMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), kAtExchangeShown);
     DropCts();
 
     Choose("Остановить запись");
@@ -156,7 +158,7 @@ class TerminalCaptureTest : public QObject {
                                   CtsMark("Off") + EndMark()),
              content.constData());
     QCOMPARE(PopupItems().at(3), U("Включить запись"));
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY(recorder_->Messages.empty());
   }
 
@@ -211,9 +213,9 @@ class TerminalCaptureTest : public QObject {
   void closingTheWindowDuringACaptureWritesTheEndMark() {
     chooser_.Answer = QDir(folder_).filePath(QStringLiteral("closing"));
     Choose("Включить запись");
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     Choose("Режим AT комманд");
-    QTRY_COMPARE(Lamp(page_->Panel7), kCtsOn);
+    QTRY_COMPARE(Lamp(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     form_->close();
     QVERIFY(!simPort_->IsOpen());
     QVERIFY(!form_->Log().CaptureOn());
@@ -254,9 +256,9 @@ class TerminalCaptureTest : public QObject {
     chooser_.Answer = QDir(folder_).filePath(QStringLiteral("full"));
     const QString path = chooser_.Answer + QStringLiteral(".cap");
     Choose("Включить запись");
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     Choose("Режим AT комманд");
-    QTRY_COMPARE(Lamp(page_->Panel7), kCtsOn);
+    QTRY_COMPARE(Lamp(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     // The file may grow by a few bytes more: then the disk is "full".
     rlimit previous{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -281,13 +283,13 @@ class TerminalCaptureTest : public QObject {
     const std::string burst = zv::sim::SimModem::BurstText(3000);
     const std::string shown = zv::TerminalDisplayText(
         reinterpret_cast<const uint8_t*>(burst.data()), burst.size());
-    QTRY_COMPARE(page_->Memo2->toPlainText(), QString::fromLatin1(shown).replace("\r\n", "\n"));
-    page_->CheckBox48->click();
+    QTRY_COMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QString::fromLatin1(shown).replace("\r\n", "\n"));
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
   }
 
   void theMemoIsSavedInWindows1251AndAnExistingFileIsReplacedOnlyWhenAllowed() {
     form_->Terminal().ShowReceived(QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\r\r\nOK\r\n"));
-    QCOMPARE(page_->Memo2->toPlainText(), U("Привет\n\nOK\n"));
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), U("Привет\n\nOK\n"));
     const QByteArray saved("\xCF\xF0\xE8\xE2\xE5\xF2\r\n\r\nOK\r\n");
     chooser_.Answer = QDir(folder_).filePath(QStringLiteral("x"));
     const QString path = chooser_.Answer + QStringLiteral(".cap");
@@ -311,8 +313,8 @@ class TerminalCaptureTest : public QObject {
   }
 
   void theMemoKeepsTheMostRecentLines() {
-    QVERIFY(!page_->Memo2->isUndoRedoEnabled());
-    const int lines = zv::TerminalView::kMemo2MaxLines + 1000;
+    QVERIFY(!zv::test::Find<QPlainTextEdit>(page_, "Memo2")->isUndoRedoEnabled());
+    const int lines = zv::ProgrammingPage::kMemo2MaxLines + 1000;
     QByteArray chunk;
     for (int n = 1; n <= lines; ++n) {
       chunk += "line " + QByteArray::number(n) + "\r\n";
@@ -321,17 +323,17 @@ class TerminalCaptureTest : public QObject {
         chunk.clear();
       }
     }
-    QCOMPARE(page_->Memo2->blockCount(), zv::TerminalView::kMemo2MaxLines);
-    const QString text = page_->Memo2->toPlainText();
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->blockCount(), zv::ProgrammingPage::kMemo2MaxLines);
+    const QString text = zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText();
     QVERIFY(text.endsWith(QStringLiteral("line %1\n").arg(lines)));
-    QVERIFY(text.startsWith(QStringLiteral("line %1\n").arg(lines - zv::TerminalView::kMemo2MaxLines + 2)));
+    QVERIFY(text.startsWith(QStringLiteral("line %1\n").arg(lines - zv::ProgrammingPage::kMemo2MaxLines + 2)));
   }
 
  private:
   // Opens Memo2's popup as a right click does; its items, a separator as "-".
   QStringList PopupItems() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
-    QApplication::sendEvent(page_->Memo2->viewport(), &event);
+    QApplication::sendEvent(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->viewport(), &event);
     QStringList items;
     for (QAction* action : form_->DestMenu->actions())
       items << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -372,7 +374,7 @@ class TerminalCaptureTest : public QObject {
     }
     const std::vector<uint8_t> frame = zv::BuildFrame(zv::kCmdAddressTable, nullptr, 0);
     QCOMPARE(form_->Port().Port().Write(frame.data(), frame.size()), frame.size());
-    QTRY_VERIFY(Lamp(page_->Panel7) != kCtsOn);
+    QTRY_VERIFY(Lamp(zv::test::Find<QFrame>(page_, "Panel7")) != kCtsOn);
   }
 
   // Declared first, ended last: the line outlives the windows.

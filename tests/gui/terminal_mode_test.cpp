@@ -32,6 +32,7 @@
 #include "support/gui_session.h"
 #include "support/recording_port.h"
 #include "support/widget_pixels.h"
+#include "support/gui_user.h"
 
 using zv::test::RecordingPort;
 
@@ -80,13 +81,13 @@ class TerminalModeTest : public QObject {
 
   void tickHoldsThePortAndUntickGivesItBack() {
     StartWindow(port_.get());
-    QVERIFY(!page_->CheckBox48->isChecked());
+    QVERIFY(!zv::test::Find<QCheckBox>(page_, "CheckBox48")->isChecked());
     QCOMPARE(DeviceControlsEnabled(), All(true));
-    page_->ComboBox22->setCurrentIndex(7);  // "Com8"
-    page_->ComboBox24->setCurrentIndex(2);  // "9600"
+    zv::test::Find<QComboBox>(page_, "ComboBox22")->setCurrentIndex(7);  // "Com8"
+    zv::test::Find<QComboBox>(page_, "ComboBox24")->setCurrentIndex(2);  // "9600"
 
-    page_->CheckBox48->click();
-    QVERIFY(page_->CheckBox48->isChecked());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
+    QVERIFY(zv::test::Find<QCheckBox>(page_, "CheckBox48")->isChecked());
     QVERIFY(form_->Port().TerminalOpen());
     QCOMPARE(QString::fromStdString(simPort_->OpenedName), QStringLiteral("COM8"));
     QCOMPARE(simPort_->OpenedBaud, 9600u);
@@ -96,75 +97,75 @@ class TerminalModeTest : public QObject {
                               t.WriteTotalMultiplier, t.WriteTotalConstant}),
              QList<uint32_t>({0, 1, 0, 0, 0}));
     QCOMPARE(DeviceControlsEnabled(), All(false));
-    QVERIFY(page_->ComboBox24->isEnabled());
-    QVERIFY(page_->Memo2->isEnabled());
-    QCOMPARE(Background(page_->CheckBox48), kSwitchHeld);
+    QVERIFY(zv::test::Find<QComboBox>(page_, "ComboBox24")->isEnabled());
+    QVERIFY(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->isEnabled());
+    QCOMPARE(Background(zv::test::Find<QCheckBox>(page_, "CheckBox48")), kSwitchHeld);
     QVERIFY(recorder_->Messages.empty());
 
     // The thread sits in a read when the box is unticked.
     port_->HoldReads();
     QVERIFY(port_->WaitForHeldRead());
-    page_->CheckBox48->click();
-    QVERIFY(!page_->CheckBox48->isChecked());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
+    QVERIFY(!zv::test::Find<QCheckBox>(page_, "CheckBox48")->isChecked());
     QVERIFY(!form_->Port().TerminalOpen());
     QVERIFY(!simPort_->IsOpen());
     QCOMPARE(port_->CallsUnderWayAtClose(), 0);
     QCOMPARE(port_->CallsAfterClose(), 0);
     QCOMPARE(DeviceControlsEnabled(), All(true));
-    QCOMPARE(Background(page_->Panel7), LampOff());
-    QCOMPARE(Background(page_->CheckBox48), ButtonFace());
+    QCOMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), LampOff());
+    QCOMPARE(Background(zv::test::Find<QCheckBox>(page_, "CheckBox48")), ButtonFace());
     QVERIFY(recorder_->Messages.empty());
   }
 
   void aPortThatCannotBeOpenedUnticksTheBox() {
     StartWindow(port_.get());
     simPort_->NextOpenResult = zv::PortOpenResult::CannotOpen;
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QCOMPARE(recorder_->Messages.size(), size_t(1));
     QCOMPARE(U(recorder_->Messages[0].Text.c_str()),
              U("Не удаётся обнаружить COM1\nВозможно ресурс используется другой программой."
                "\n\nCOM1: no such device"));
     QCOMPARE(recorder_->Messages[0].Caption, std::string("Ошибка"));
-    QVERIFY(!page_->CheckBox48->isChecked());
+    QVERIFY(!zv::test::Find<QCheckBox>(page_, "CheckBox48")->isChecked());
     QVERIFY(!form_->Port().TerminalOpen());
     QVERIFY(!simPort_->IsOpen());
     QCOMPARE(DeviceControlsEnabled(), All(true));
-    QCOMPARE(Background(page_->CheckBox48), ButtonFace());
+    QCOMPARE(Background(zv::test::Find<QCheckBox>(page_, "CheckBox48")), ButtonFace());
   }
 
   void typedAtCommandIsAnsweredInMemo2AndPanel7FollowsCts() {
     StartWindow(port_.get());
     QSignalSpy received(&form_->Terminal(), &zv::TerminalView::Received);
     QSignalSpy cts(&form_->Terminal(), &zv::TerminalView::CtsChanged);
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY(form_->Port().TerminalOpen());
-    QCOMPARE(Background(page_->Panel7), LampOff());
+    QCOMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), LampOff());
 
     // The device passes the line to its modem and raises CTS.
     zv::SendAtCommandMode(form_->Port().Port());
-    QTRY_COMPARE(Background(page_->Panel7), kCtsOn);
+    QTRY_COMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     QCOMPARE(cts.size(), 1);
 
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
     // Only the modem's echo and answer show: the typed keys themselves never do.
-    QTRY_COMPARE(page_->Memo2->toPlainText(), QString::fromLatin1(kAtExchangeShown));
+    QTRY_COMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QString::fromLatin1(kAtExchangeShown));
     // The capture receives the bytes exactly as they came.
     QByteArray bytes;
     for (const QList<QVariant>& args : received) bytes += args.at(0).toByteArray();
     QCOMPARE(bytes, QByteArray(kAtExchange));
 
     // Unticking puts the lamp out although the device still holds CTS on...
-    page_->CheckBox48->click();
-    QCOMPARE(Background(page_->Panel7), LampOff());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
+    QCOMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), LampOff());
     // ...and a new terminal starts from "off", so it lights the lamp again.
-    page_->CheckBox48->click();
-    QTRY_COMPARE(Background(page_->Panel7), kCtsOn);
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
+    QTRY_COMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     // Any device frame ends the pass-through and drops CTS.
     const std::vector<uint8_t> frame = zv::BuildFrame(zv::kCmdAddressTable, nullptr, 0);
     QCOMPARE(form_->Port().Port().Write(frame.data(), frame.size()), frame.size());
-    QTRY_COMPARE(Background(page_->Panel7), LampOff());
-    page_->CheckBox48->click();
+    QTRY_COMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), LampOff());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
 
     QList<bool> changes;
     for (const QList<QVariant>& args : cts) changes << args.at(0).toBool();
@@ -174,41 +175,41 @@ class TerminalModeTest : public QObject {
 
   void aHandOverWaitingWhenTheBoxIsUntickedIsShownFirst() {
     StartWindow(port_.get());
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     zv::SendAtCommandMode(form_->Port().Port());
-    QTRY_COMPARE(Background(page_->Panel7), kCtsOn);
+    QTRY_COMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), kCtsOn);
     // The whole line goes out in one write, so its whole answer comes back in one hand-over.
     port_->RefuseWrites(true);
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
     port_->RefuseWrites(false);
     // The window thread is busy: the terminal thread reads the answer and waits for it.
     QVERIFY(port_->WaitForBytesRead(std::string(kAtExchange).size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    QVERIFY(page_->Memo2->toPlainText().isEmpty());
-    page_->CheckBox48->click();
+    QVERIFY(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText().isEmpty());
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY(!form_->Port().TerminalOpen());
-    QCOMPARE(page_->Memo2->toPlainText(), QString::fromLatin1(kAtExchangeShown));
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QString::fromLatin1(kAtExchangeShown));
     QCoreApplication::processEvents();  // the hand-over posted earlier finds nothing left
-    QCOMPARE(page_->Memo2->toPlainText(), QString::fromLatin1(kAtExchangeShown));
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QString::fromLatin1(kAtExchangeShown));
   }
 
   void overAPseudoTerminalCtsStaysUnknown() {
     StartPtyServer();
     StartWindow(nullptr);  // the window's own port, COM1 through ZV_COM1
     QSignalSpy cts(&form_->Terminal(), &zv::TerminalView::CtsChanged);
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY2(form_->Port().TerminalOpen(), recorder_->LastText().c_str());
     QCOMPARE(DeviceControlsEnabled(), All(false));
     zv::SendAtCommandMode(form_->Port().Port());
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
-    QTRY_COMPARE(page_->Memo2->toPlainText(), QString::fromLatin1(kAtExchangeShown));
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
+    QTRY_COMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QString::fromLatin1(kAtExchangeShown));
     QTest::qWait(50);  // several more passes of the thread
     QCOMPARE(cts.size(), 0);  // the modem-status query fails on a pty: no change
-    QCOMPARE(Background(page_->Panel7), LampOff());
+    QCOMPARE(Background(zv::test::Find<QFrame>(page_, "Panel7")), LampOff());
 
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY(!form_->Port().IsOpen());
     QCOMPARE(DeviceControlsEnabled(), All(true));
     // The port is free again for anyone.
@@ -221,27 +222,27 @@ class TerminalModeTest : public QObject {
 
   void typedKeysGoToThePortOnlyInTerminalModeAndAtMostAThousandWait() {
     StartWindow(port_.get());
-    QTest::keyClicks(page_->Memo2, QStringLiteral("AT"));
-    QTest::keyClick(page_->Memo2, Qt::Key_Return);
-    QVERIFY(page_->Memo2->toPlainText().isEmpty());
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QStringLiteral("AT"));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_Return);
+    QVERIFY(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText().isEmpty());
     QCOMPARE(simPort_->Opens, 0);
 
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     // Keys are Windows-1251 bytes on the port.
     QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, U("юЯ"));
-    QApplication::sendEvent(page_->Memo2, &cyrillic);
+    QApplication::sendEvent(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), &cyrillic);
     QTRY_COMPARE(port_->Written(), std::string("\xFE\xDF"));
 
     // A port that takes nothing: a thousand keys wait, the next one is dropped at once.
     port_->RefuseWrites(true);
-    QTest::keyClicks(page_->Memo2, QString(1000, QLatin1Char('a')));
-    QTest::keyClick(page_->Memo2, Qt::Key_B);
+    QTest::keyClicks(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), QString(1000, QLatin1Char('a')));
+    QTest::keyClick(zv::test::Find<QPlainTextEdit>(page_, "Memo2"), Qt::Key_B);
     port_->RefuseWrites(false);
     QTRY_COMPARE(port_->Written().size(), size_t(1002));
     QTest::qWait(50);  // several more passes of the thread
     QCOMPARE(port_->Written(), std::string("\xFE\xDF") + std::string(1000, 'a'));
-    QVERIFY(page_->Memo2->toPlainText().isEmpty());  // the device ignores plain text
-    page_->CheckBox48->click();
+    QVERIFY(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText().isEmpty());  // the device ignores plain text
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
   }
 
   void receivedBytesAreAppendedToMemo2_data() {
@@ -260,13 +261,13 @@ class TerminalModeTest : public QObject {
     QFETCH(QString, shown);
     StartWindow(port_.get());
     QSignalSpy received(&form_->Terminal(), &zv::TerminalView::Received);
-    page_->Memo2->setPlainText(QStringLiteral("old\n"));
+    zv::test::Find<QPlainTextEdit>(page_, "Memo2")->setPlainText(QStringLiteral("old\n"));
     // At the end, wherever the caret is.
-    QTextCursor cursor = page_->Memo2->textCursor();
+    QTextCursor cursor = zv::test::Find<QPlainTextEdit>(page_, "Memo2")->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    page_->Memo2->setTextCursor(cursor);
+    zv::test::Find<QPlainTextEdit>(page_, "Memo2")->setTextCursor(cursor);
     form_->Terminal().ShowReceived(bytes);
-    QCOMPARE(page_->Memo2->toPlainText(), QStringLiteral("old\n") + shown);
+    QCOMPARE(zv::test::Find<QPlainTextEdit>(page_, "Memo2")->toPlainText(), QStringLiteral("old\n") + shown);
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(0).toByteArray(), bytes);
   }
@@ -281,7 +282,7 @@ class TerminalModeTest : public QObject {
   void theThreadHasLeftThePortBeforeItCloses() {
     QFETCH(int, way);
     StartWindow(port_.get());
-    page_->CheckBox48->click();
+    zv::test::Find<QCheckBox>(page_, "CheckBox48")->click();
     QVERIFY(form_->Port().TerminalOpen());
     port_->HoldReads();
     QVERIFY(port_->WaitForHeldRead());
@@ -318,8 +319,8 @@ class TerminalModeTest : public QObject {
   // menu item "Загрузчик".
   QList<bool> DeviceControlsEnabled() const {
     auto* loader = form_->findChild<QAction*>(QStringLiteral("N6"));
-    return {page_->ComboBox22->isEnabled(), page_->Button1->isEnabled(),
-            page_->Button3->isEnabled(), page_->Button9->isEnabled(),
+    return {zv::test::Find<QComboBox>(page_, "ComboBox22")->isEnabled(), zv::test::Find<QPushButton>(page_, "Button1")->isEnabled(),
+            zv::test::Find<QPushButton>(page_, "Button3")->isEnabled(), zv::test::Find<QPushButton>(page_, "Button9")->isEnabled(),
             loader && loader->isEnabled()};
   }
   static QList<bool> All(bool enabled) { return QList<bool>(5, enabled); }
