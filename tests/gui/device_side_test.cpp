@@ -213,7 +213,7 @@ class DeviceSideTest : public QObject {
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
 
     zv::Configuration opened;
-    QVERIFY(zv::OpenSettingsFile(opened, form_->Context().Defaults, copy, recorder_));
+    QVERIFY(zv::OpenSettingsFile(opened, form_->Context().Defaults, copy, recorder_) == zv::SettingsFileStatus::Read);
     opened.CurrentFileName = form_->Config().CurrentFileName;
     QCOMPARE(FileBytes(opened), read);
 

@@ -225,8 +225,6 @@ class ProgrammingPageTest : public QObject {
     QCOMPARE(form_->windowTitle(), Caption(QStringLiteral("default")));
   }
 
-  // The user's unsaved edit outlives a read that breaks off: the configuration, the pages, the
-  // caption and what "Сохранить как.." writes stay as they were.
   // Programming keeps the file the configuration came from; reading replaces the configuration
   // with one from no file, so "Сохранить" then asks for a name.
   void saveAfterReadingAsksForAName() {
@@ -234,11 +232,11 @@ class ProgrammingPageTest : public QObject {
     form_->SetFileChooser(&chooser);
     chooser.Answer = session_->Folder.File(QStringLiteral("object.dat"));
     QVERIFY(form_->SaveCurrentFile());
-    Click(page_->Button1);
-    QCOMPARE(recorder_->LastText(), std::string("Устройство запрограммированно"));
+    Click(zv::test::Find<QPushButton>(page_, "Button1"));
+    QCOMPARE(FirstLine(recorder_->LastText()), std::string("Устройство запрограммированно"));
     QCOMPARE(form_->CurrentFile(), chooser.Answer);
 
-    Click(page_->Button3);
+    Click(zv::test::Find<QPushButton>(page_, "Button3"));
     QCOMPARE(recorder_->LastText(), std::string("Настройки считаны"));
     QVERIFY(form_->CurrentFile().isEmpty());
     chooser.Answer.clear();
@@ -247,6 +245,8 @@ class ProgrammingPageTest : public QObject {
     form_->SetFileChooser(nullptr);
   }
 
+  // The user's unsaved edit outlives a read that breaks off: the configuration, the pages, the
+  // caption and what "Сохранить как.." writes stay as they were.
   void brokenReadKeepsTheConfiguration() {
     auto& c = form_->Config();
     c.OwnNumber = "+79001112233";

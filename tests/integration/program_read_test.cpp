@@ -552,8 +552,10 @@ TEST(ProgramReadTest, VerifyingReadsTheSegmentBackAndNamesTheDifferingAddresses)
     ASSERT_EQ(ProgramDevice(rig.link, c, options), 0) << rig.feedback.LastText();
     EXPECT_EQ(rig.feedback.LastText(), "Устройство запрограммированно");
     EXPECT_EQ(backwards, 0);
-    if (verify) EXPECT_EQ(rig.feedback.ProgressMax, 8000);
-    if (verify) EXPECT_EQ(peak, 8000);
+    if (verify) {
+      EXPECT_EQ(rig.feedback.ProgressMax, 8000);
+      EXPECT_EQ(peak, 8000);
+    }
     const auto reads = ReadsAfterTheWrites(rig.port);
     if (!verify) {
       EXPECT_TRUE(reads.empty());
@@ -859,7 +861,7 @@ TEST(ProgramReadTest, ABackupReadsTheDeviceFirstAndAddsNothingElse) {
   EXPECT_EQ(withBackup.feedback.LastText(), "Устройство запрограммированно\nКопия устройства сохранена: " + written);
   EXPECT_EQ(withBackup.device.Memory(), alone.device.Memory());
   Configuration kept;
-  ASSERT_TRUE(OpenSettingsFile(kept, defaults, written, withBackup.feedback));
+  ASSERT_EQ(OpenSettingsFile(kept, defaults, written, withBackup.feedback), SettingsFileStatus::Read);
 
   // A backup that cannot be kept: nothing is written, and the message says why.
   backup.BackupFolder = dir.Write("plain", "x") + "/Backups";
