@@ -206,8 +206,9 @@ class RemoteControlPageTest : public QObject {
     Find<QCheckBox>(page_, "CheckBox44")->click();
     Find<QCheckBox>(page_, "CheckBox45")->click();
 
-    Find<QPushButton>(form_, "Button1")->click();  // "Загрузить"
-    QCOMPARE(session_->Recorder.LastText(), std::string("Устройство запрограммированно"));
+    Find<QPushButton>(form_, "Button1")->click();  // "Загрузить", which names its copy of the device
+    const std::string programmed = session_->Recorder.LastText();
+    QCOMPARE(programmed.substr(0, programmed.find('\n')), std::string("Устройство запрограммированно"));
     form_->N3Click();
     QCOMPARE(form_->Config().RemoteCommandList[0].Name, std::string());
     Find<QPushButton>(form_, "Button3")->click();  // "Считать"
