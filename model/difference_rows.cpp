@@ -340,7 +340,7 @@ class Lister {
         Add(kUsers, key, item, "Шлейф " + std::to_string(column), YesNo(ControlsLoop(u, column)));
       Add(kUsers, key, item, "Touch memory:", u.KeyPresent() ? KeyCodeText(u) : "нет");
       Add(kUsers, key, item, "Сброс события \"ручной запуск\" реле при снятии",
-          Bit(uint32_t(u.UserFlags()), kUserResetsManualStartBit));
+          Bit(uint32_t(u.UserFlags()), user_text::kResetsManualStart.Bit));
     }
     Add(kUsers, "", "", "Работы с шлейфами по логике \"И\".", Bit(c_.General.LineFlags(), 2));
   }
