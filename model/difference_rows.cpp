@@ -92,34 +92,26 @@ class Lister {
   void General() {
     GeneralSettings g = c_.General;
     const std::string none;
-    Add(kGeneral, none, none, "PIN-код", Masked(c_.PinCode));
-    Add(kGeneral, none, none, "Адрес Травен", Utf8(c_.DeviceAddress));
+    using namespace general_text;
+    Add(kGeneral, none, none, kPinCode, Masked(c_.PinCode));
+    Add(kGeneral, none, none, kDeviceAddress, Utf8(c_.DeviceAddress));
     std::string profile = std::to_string(g.OperatorProfile());
     for (const NamedEntry& entry : c_.OperatorProfiles)
       if (entry.Number == g.OperatorProfile()) profile = Utf8(entry.Name);
     Add(kGeneral, none, none, "Профили", profile);
-    Add(kGeneral, none, none, "Собственный номер", Utf8(c_.OwnNumber));
-    Add(kGeneral, none, none, "Номер сервиса службы SMS", Utf8(c_.SmsCenterNumber));
-    Add(kGeneral, none, none, "Исходящий номер \"express\" баланса", Utf8(c_.BalanceOutNumber));
-    Add(kGeneral, none, none, "Входящий номер \"express\" баланса", Utf8(c_.BalanceInNumber));
-    Add(kGeneral, none, none, "Период теста 1", FormatPeriodCode(g.Test1Period()));
-    Add(kGeneral, none, none, "Период теста 2", FormatPeriodCode(g.Test2Period()));
-    Add(kGeneral, none, none, "Период проверки тел. линии", FormatPeriodCode(g.LineCheckPeriod()));
-    Add(kGeneral, none, none, "Время \"приоритетного\" набора:", FormatPeriod(g.PriorityDialTime(), PeriodUnit::Minutes));
-    Add(kGeneral, none, none, "Задержка при дозвоне по тел. линии:", FormatPeriod(g.LineDialDelay(), PeriodUnit::Seconds));
-    const std::pair<int, const char*> lineBoxes[] = {{7, "Тональный набор"},
-                                                     {6, "Не контролировать 425 Гц"},
-                                                     {5, "Импульсный коэффициент 2"},
-                                                     {3, "Телефонная линия отключена"},
-                                                     {1, "Разрешить просмотр протокола обмена с модемом"}};
-    for (auto [bit, caption] : lineBoxes) Add(kGeneral, none, none, caption, Bit(g.LineFlags(), bit));
-    const std::pair<int, const char*> serviceBoxes[] = {
-        {5, "Использовать для получения времени собственный номер"},
-        {4, "Использовать для получения времени номер \"express\" баланса"},
-        {1, "Доставка тестового 1 без снятия трубки"},
-        {0, "Доставка тестового 2 без снятия трубки"},
-        {7, "Эмулировать телефонную линию"}};
-    for (auto [bit, caption] : serviceBoxes) Add(kGeneral, none, none, caption, Bit(g.ServiceFlags(), bit));
+    Add(kGeneral, none, none, kOwnNumber, Utf8(c_.OwnNumber));
+    Add(kGeneral, none, none, kSmsCenter, Utf8(c_.SmsCenterNumber));
+    Add(kGeneral, none, none, kBalanceOut, Utf8(c_.BalanceOutNumber));
+    Add(kGeneral, none, none, kBalanceIn, Utf8(c_.BalanceInNumber));
+    Add(kGeneral, none, none, kTest1Period, FormatPeriodCode(g.Test1Period()));
+    Add(kGeneral, none, none, kTest2Period, FormatPeriodCode(g.Test2Period()));
+    Add(kGeneral, none, none, kLineCheckPeriod, FormatPeriodCode(g.LineCheckPeriod()));
+    Add(kGeneral, none, none, kPriorityDialTime, FormatPeriod(g.PriorityDialTime(), PeriodUnit::Minutes));
+    Add(kGeneral, none, none, kLineDialDelay, FormatPeriod(g.LineDialDelay(), PeriodUnit::Seconds));
+    for (auto [caption, bit] : general_text::kLineFlags) Add(kGeneral, none, none, caption, Bit(g.LineFlags(), bit));
+    for (auto [caption, bit] : general_text::kServiceFlags)
+      Add(kGeneral, none, none, caption, Bit(g.ServiceFlags(), bit));
+    Add(kGeneral, none, none, "Эмулировать телефонную линию", Bit(g.ServiceFlags(), 7));
 
     // "Дополнительные настройки": the time events, each under the event it starts.
     std::map<int, int> perEvent;
@@ -140,20 +132,18 @@ class Lister {
     for (size_t d = 0; d < c_.DestinationList.size(); ++d) {
       const DestinationRec& dest = c_.DestinationList[d];
       const std::string key = "dest/" + std::to_string(d), name = Utf8(dest.Name);
-      Add(kDestinations, key, name, "Название адресата:", name);
+      using namespace destination_text;
+      Add(kDestinations, key, name, kDestName, name);
       const uint8_t flags = dest.DestFlags();
-      const std::pair<int, const char*> boxes[] = {
-          {7, "Разрешение объединения SMS сообщений"},
-          {5, "Отправка одной SMS за сеанс"},
-          {4, "Разделение цифровых параметров в SMS"},
-          {3, "Добавление к SMS информационного заголовка"},
-          {2, "При новом событии возврат к доставке по первому телефону адресата"}};
-      for (auto [bit, caption] : boxes) Add(kDestinations, key, name, caption, Bit(flags, bit));
+      // The page shows the delivery mode between the SMS boxes and the availability check.
+      const FlagCaption& availability = kDestFlags[std::size(kDestFlags) - 1];
+      for (const FlagCaption& box : kDestFlags)
+        if (&box != &availability) Add(kDestinations, key, name, box.Caption, Bit(flags, box.Bit));
       const int mode = DeliveryModeIndex(flags);
-      Add(kDestinations, key, name, "Режим доставки SMS", Item(kDeliveryModeItems, mode));
-      Add(kDestinations, key, name, "Проверка доступности абонента (предварительным вызовом)", Bit(flags, 1));
-      Add(kDestinations, key, name, "Время ожидания  подтверждения:", ConfirmWaitText(dest.ConfirmWait()));
-      Add(kDestinations, key, name, "Ограничение времени доставки сообщений по адресату:",
+      Add(kDestinations, key, name, kDeliveryMode, Item(kDeliveryModeItems, mode));
+      Add(kDestinations, key, name, availability.Caption, Bit(flags, availability.Bit));
+      Add(kDestinations, key, name, kConfirmWait, ConfirmWaitText(dest.ConfirmWait()));
+      Add(kDestinations, key, name, kDeliveryLimit,
           Item(kDeliveryLimitItems, DeliveryLimitIndexOf(dest.DeliveryLimit())));
       Add(kDestinations, key, name, "Телефоны поддерживают EMS соообщения", Bit(flags, 6));
       for (size_t p = 0; p < dest.Phones.size(); ++p) Phone(key + "/" + std::to_string(p), name, dest.Phones[p]);
@@ -164,24 +154,19 @@ class Lister {
   }
 
   void Phone(const std::string& key, const std::string& destName, const PhoneRec& p) {
-    static constexpr const char* kGsm[] = {"Отсутствует", "Contact-ID", "Речь", "Sms - текст", "Gsm Data",
-                                           "Уведомление (Data mode)", "Уведомление (Voice mode)",
-                                           "CUSD запрос", "GSM data (универ. сервер)"};
-    static constexpr const char* kLine[] = {"Отсутствует", "Contact-ID", "Сорвел-Т", "Речь",
-                                            "Сорвел-Т (универ. сервер)"};
+    using namespace destination_text;
     const std::string item = destName + " / " + Utf8(p.Name);
-    Add(kDestinations, key, item, "Название телефона:", Utf8(p.Name));
-    Add(kDestinations, key, item, "Номер телефона", Utf8(p.Dial));
-    Add(kDestinations, key, item, "Префикс для сотового канала", Utf8(p.GsmPrefix));
-    Add(kDestinations, key, item, "Префикс для телефонной линии", Utf8(p.LinePrefix));
-    Add(kDestinations, key, item, "Основной канал передачи:", (p.PhoneFlags() & 0x80) ? "Сотовый" : "Проводной");
+    Add(kDestinations, key, item, kPhoneName, Utf8(p.Name));
+    Add(kDestinations, key, item, kDial, Utf8(p.Dial));
+    Add(kDestinations, key, item, kGsmPrefix, Utf8(p.GsmPrefix));
+    Add(kDestinations, key, item, kLinePrefix, Utf8(p.LinePrefix));
+    Add(kDestinations, key, item, kChannel, (p.PhoneFlags() & kCellularBit) ? kCellular : kWired);
     const int gsm = GsmFormatCode(p);
-    Add(kDestinations, key, item, "Формат Gsm:",
-        gsm == 2 && GsmFormatIndex(gsm) < 0 ? "Сорвел-Т (\?\?\?)" : Item(kGsm, GsmFormatIndex(gsm)));
-    Add(kDestinations, key, item, "Формат Line:", Item(kLine, LineFormatIndex(LineFormatCode(p))));
-    Add(kDestinations, key, item, "Определение сигнала \"Занято\"", Bit(p.PhoneFlags(), 6));
-    Add(kDestinations, key, item, "Ожидание снятия трубки", Bit(p.PhoneFlags(), 4));
-    Add(kDestinations, key, item, "Телефон отключен", Bit(p.PhoneFlags(), 5));
+    Add(kDestinations, key, item, kGsmFormat,
+        gsm == 2 && GsmFormatIndex(gsm) < 0 ? kGsmFormatTwo : Item(kGsmFormatItems, GsmFormatIndex(gsm)));
+    Add(kDestinations, key, item, kLineFormat, Item(destination_text::kLineFormatItems, LineFormatIndex(LineFormatCode(p))));
+    for (const FlagCaption& box : {kBusyDetection, kOffHookWait, kPhoneOff})
+      Add(kDestinations, key, item, box.Caption, Bit(p.PhoneFlags(), box.Bit));
     const int entry = p.PhoneFlags() & 0x0F;
     Add(kDestinations, key, item, "Число  повторов голосовых сообщений",
         std::to_string(entry) + ": " + std::to_string(entry < 16 ? Param(param::VoiceRepeatTable + entry) : 0));
@@ -191,44 +176,40 @@ class Lister {
     static constexpr const char* kKinds[] = {"Контрольный вход", "Охранный шлейф", "Пожарный шлейф"};
     for (int k = 0; k < kLoopCount; ++k) {
       const std::string key = "loop/" + std::to_string(k), item = "Шлейф " + std::to_string(k + 1);
+      using namespace loop_text;
       const LoopKind kind = KindOfLoop(c_, k);
       const uint8_t flags = Param(param::LoopFlags + k);
       Add(kLoops, key, item, "Тип шлейфа", kKinds[int(kind)]);
-      Add(kLoops, key, item, "Время реакции:", ReactionTimeText(Param(param::LoopReactionTime + k)), k);
+      Add(kLoops, key, item, kReactionTime, ReactionTimeText(Param(param::LoopReactionTime + k)), k);
       const int t = Param(param::LoopIntervalTable + k);
-      Add(kLoops, key, item, "Интервалы:",
+      Add(kLoops, key, item, kIntervals,
           IntervalTableExists(c_, t) ? Utf8(c_.IntervalTextList[size_t(t)].Description)
-                                     : "Ощибка: интервал не определён", k);
+                                     : kNoTable, k);
       for (int n = 0; n < IntervalCount(c_, t); ++n) {
         const IntervalTableRec& table = c_.IntervalTableList[size_t(t)];
         AddById(kLoops, key, item, "interval/" + std::to_string(n), Utf8(IntervalText(c_, t, kind, n, false)),
             std::to_string(table.Low(n)) + "," + std::to_string(int64_t(table.Low(n)) + table.Width(n)), k);
       }
       const std::string latch = LatchText(c_.LoopOptions[size_t(2 * k)], LatchKind::Latch);
-      std::vector<std::pair<int, const char*>> boxes;
+      std::vector<FlagCaption> boxes;
       if (kind == LoopKind::Guard) {
-        boxes = {{7, "Требует постановку на охрану"}, {6, "Задержка на взятие включена"},
-                 {5, "Постановка по тактике с \"открытой дверью\""},
-                 {3, "Передавать восстановление до снятия/сброса"},
-                 {2, "Передавать восстановление при снятии/сбросе"}};
+        boxes.assign(std::begin(kGuardFlags), std::end(kGuardFlags));
       } else if (kind == LoopKind::Fire) {
-        boxes = {{6, "Отключение перезапроса"}, {3, "Логическое обьединение пожарных шлейфов"},
-                 {2, "Передавать восстановление"}, {7, "Требует постановку"}};
+        boxes.assign(std::begin(kFireFlags), std::end(kFireFlags));
+        boxes.push_back({"Требует постановку", 7});  // the page's hidden box
       } else {
-        boxes = {{7, "Требует постановку на охрану"}, {5, "Добавить отдельное событие \"Норма\""},
-                 {3, "Передавать восстановление до снятия/сброса"},
-                 {2, "Передавать восстановление при снятии/сбросе"}};
+        boxes.assign(std::begin(kButtonFlags), std::end(kButtonFlags));
       }
-      for (auto [bit, caption] : boxes) Add(kLoops, key, item, caption, Bit(flags, bit), k);
+      for (auto [caption, bit] : boxes) Add(kLoops, key, item, caption, Bit(flags, bit), k);
       if (kind == LoopKind::Guard) {
         const uint8_t groups = Param(param::LoopGroups + k);
-        Add(kLoops, key, item, "Задержка на снятие включена", Bit(groups, 3 - k), k);
-        Add(kLoops, key, item, "Задержка на взятие", DelayText(Param(param::LoopArmDelay + k)), k);
-        Add(kLoops, key, item, "Задержка на снятие", DelayText(Param(param::LoopDisarmDelay + k)), k);
-        Add(kLoops, key, item, "Общие шлейфы", Positions(groups, kLoopCount, 0x08), k);
-        Add(kLoops, key, item, "Перевзятие", LatchText(c_.LoopOptions[size_t(2 * k + 1)], LatchKind::Rearm), k);
+        Add(kLoops, key, item, kDisarmDelayOn, Bit(groups, 3 - k), k);
+        Add(kLoops, key, item, kArmDelay, DelayText(Param(param::LoopArmDelay + k)), k);
+        Add(kLoops, key, item, kDisarmDelay, DelayText(Param(param::LoopDisarmDelay + k)), k);
+        Add(kLoops, key, item, kCommonLoops, Positions(groups, kLoopCount, 0x08), k);
+        Add(kLoops, key, item, kRearm, LatchText(c_.LoopOptions[size_t(2 * k + 1)], LatchKind::Rearm), k);
       }
-      if (kind != LoopKind::Fire) Add(kLoops, key, item, "Защёлкнуть", latch, k);
+      if (kind != LoopKind::Fire) Add(kLoops, key, item, kLatch, latch, k);
     }
   }
 
@@ -356,15 +337,12 @@ class Lister {
   }
 
   void Indication() {
-    const std::pair<int, const char*> boxes[] = {
-        {3, "Индицировать события шлейфа1"}, {2, "Индицировать события шлейфа2"},
-        {1, "Индицировать события шлейфа3"}, {0, "Индицировать события шлейфа4"},
-        {7, "Озвучивать тревоги"},           {6, "Озвучивать пожары"},
-        {5, "Озвучивать неисправности"},     {4, "Озвучивать задержки взятия\\снятия"}};
-    for (auto [bit, caption] : boxes) Add(kIndication, "", "", caption, Bit(c_.IndicationFlags, bit));
-    Add(kIndication, "", "", "Озвучивать аварию связи с пультом", Bit(c_.General.LineFlags(), 0));
+    using namespace indication_text;
+    for (auto [caption, bit] : kShownFlags) Add(kIndication, "", "", caption, Bit(c_.IndicationFlags, bit));
+    for (auto [caption, bit] : kSoundFlags) Add(kIndication, "", "", caption, Bit(c_.IndicationFlags, bit));
+    Add(kIndication, "", "", "Озвучивать аварию связи с пультом", Bit(c_.General.LineFlags(), kLinkLoss.Bit));
     GeneralSettings g = c_.General;
-    Add(kIndication, "", "", "Исполнение БВИ", (g.ServiceFlags() & 0x40) ? "Мелот" : "Кирас");
+    Add(kIndication, "", "", kVariantGroup, kVariants[(g.ServiceFlags() & kVariantBit) ? 1 : 0]);
   }
 
   void Remote() {
@@ -386,8 +364,7 @@ class Lister {
       Add(kRemote, "phones", "Рабочие телефоны", "Тел. " + std::to_string(p + 1), Utf8(c_.WorkPhones[p]));
     Add(kRemote, "phones", "Рабочие телефоны", "Переслать CUSD ответ на номер:", Utf8(c_.UssdForwardNumber));
     GeneralSettings g = c_.General;
-    Add(kRemote, "", "", "Пересылать Sms сообщения с неизвестных номеров", Bit(g.ServiceFlags(), 3));
-    Add(kRemote, "", "", "Пересылать Sms сообщения с номера \"express\" баланса", Bit(g.ServiceFlags(), 2));
+    for (auto [caption, bit] : remote_text::kServiceFlags) Add(kRemote, "", "", caption, Bit(g.ServiceFlags(), bit));
   }
 
   void Sms() {
