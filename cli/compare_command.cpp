@@ -28,12 +28,10 @@ int RunCompare(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kCompareCommand, error);
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  Configuration file;
+  const std::optional<DefaultsFile> found = OpenWithDefaults(parsed, parsed.Positionals[0], file, feedback);
   if (!found) return kExitFailure;
   const DefaultsFile& defaults = *found;
-  Configuration file;
-  if (OpenSettingsFile(file, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
-    return kExitFailure;
 
   DeviceLine line(feedback);
   ComPort& port = line.Port();

@@ -6,6 +6,7 @@
 
 #include "model/defaults_crc.h"
 #include "model/program_folders.h"
+#include "model/settings_file.h"
 
 namespace zv::cli {
 namespace {
@@ -37,6 +38,14 @@ std::optional<DefaultsFile> CheckedDefaults(const ParsedArgs& args, Feedback& fe
             << ": after an intended edit, 'zuzavizar-cli ini-crc FILE --fix' stores its new "
                "integrity value\n";
   return std::nullopt;
+}
+
+std::optional<DefaultsFile> OpenWithDefaults(const ParsedArgs& args, const std::string& path,
+                                             Configuration& c, Feedback& feedback) {
+  std::optional<DefaultsFile> defaults = CheckedDefaults(args, feedback);
+  if (defaults && OpenSettingsFile(c, *defaults, path, feedback) != SettingsFileStatus::Read)
+    defaults.reset();
+  return defaults;
 }
 
 }  // namespace zv::cli

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "model/configuration.h"
 #include "model/defaults_file.h"
 #include "model/feedback.h"
 
@@ -18,5 +19,11 @@ inline constexpr OptionSpec kDefaultsOption{"--defaults", true};
 // the reason on stderr: a missing file names every place looked at, a damaged one gets the
 // window's message and how to reseal an edited file.
 std::optional<DefaultsFile> CheckedDefaults(const ParsedArgs& args, Feedback& feedback);
+
+// Reads the settings file `path` into `c` with the run's checked defaults file, which it
+// returns for commands that go on using it; nothing when either cannot be used (the reason is
+// on stderr).
+std::optional<DefaultsFile> OpenWithDefaults(const ParsedArgs& args, const std::string& path,
+                                             Configuration& c, Feedback& feedback);
 
 }  // namespace zv::cli

@@ -20,12 +20,10 @@ int RunNormalize(const Args& args) {
   if (parsed.Positionals.size() != 2) return UsageError(kNormalizeCommand);
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  Configuration c;
+  const std::optional<DefaultsFile> found = OpenWithDefaults(parsed, parsed.Positionals[0], c, feedback);
   if (!found) return kExitFailure;
   const DefaultsFile& defaults = *found;
-  Configuration c;
-  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
-    return kExitFailure;
   DeviceInfo info = kCurrentDevice;
   if (c.DeviceSoftwareVersion[0] != 0 || c.DeviceSoftwareVersion[1] != 0) {
     info.Major = uint8_t(c.DeviceSoftwareVersion[0]);

@@ -25,12 +25,10 @@ int RunProgram(const Args& args) {
   if (!ReadDeviceOptions(parsed, options, error)) return UsageError(kProgramCommand, error);
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
+  Configuration c;
+  const std::optional<DefaultsFile> found = OpenWithDefaults(parsed, parsed.Positionals[0], c, feedback);
   if (!found) return kExitFailure;
   const DefaultsFile& defaults = *found;
-  Configuration c;
-  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
-    return kExitFailure;
 
   DeviceLine line(feedback);
   ComPort& port = line.Port();

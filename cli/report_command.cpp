@@ -37,12 +37,8 @@ int RunReport(const Args& args) {
     return UsageError(kReportCommand, "the output must end in .pdf or .html");
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
-  if (!found) return kExitFailure;
-  const DefaultsFile& defaults = *found;
   Configuration c;
-  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
-    return kExitFailure;
+  if (!OpenWithDefaults(parsed, parsed.Positionals[0], c, feedback)) return kExitFailure;
 
   const ReportOptions options{ReportOrigin(c), ReportTimeNow(), parsed.Has("--with-secrets")};
   const Report report = BuildReport(c, options);

@@ -18,12 +18,8 @@ int RunShow(const Args& args) {
   if (parsed.Positionals.size() != 1) return UsageError(kShowCommand);
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
-  if (!found) return kExitFailure;
-  const DefaultsFile& defaults = *found;
   Configuration c;
-  if (OpenSettingsFile(c, defaults, parsed.Positionals[0], feedback) != SettingsFileStatus::Read)
-    return kExitFailure;
+  if (!OpenWithDefaults(parsed, parsed.Positionals[0], c, feedback)) return kExitFailure;
   std::cout << ConfigurationToJson(c).dump(2) << "\n";
   return std::cout.flush() ? kExitOk : kExitFailure;
 }

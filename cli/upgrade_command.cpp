@@ -19,11 +19,8 @@ int RunUpgrade(const Args& args) {
   const std::string& out = parsed.Positionals[1];
 
   StderrFeedback feedback;
-  const std::optional<DefaultsFile> found = CheckedDefaults(parsed, feedback);
-  if (!found) return kExitFailure;
-  const DefaultsFile& defaults = *found;
   Configuration c;
-  if (OpenSettingsFile(c, defaults, in, feedback) != SettingsFileStatus::Read) return kExitFailure;
+  if (!OpenWithDefaults(parsed, in, c, feedback)) return kExitFailure;
   if (!SaveSettingsFile(c, out, error)) {
     feedback.Error(error);
     return kExitFailure;
